@@ -8,7 +8,6 @@
 #include "analysis/matrix/matrix_updates.h"
 #include "analysis/matrix/matrix_organiser_window.h"
 #include "analysis/matrix/matrix_web.h"
-#include "analysis/matrix/organised_matrix_table.h"
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/search_window.h"
 #include "spreadsheet/linked_cells.h"
@@ -63,7 +62,6 @@ void registerAnalysisHooks()
     Code_Matrix_Organiser_V3_register_window_kind();
     Live_Code_Matrix_register_window_kind();
     MATRIX__register_printing();
-    Register_Organised_Matrix_Table_Clicks();
     LIVE_CODE_MATRIX__observe_timeline_changes();
     registerAnalysisWindowKinds();
     followLinkedCellsAtEachMovieTick();

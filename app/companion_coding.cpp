@@ -280,13 +280,6 @@ void route()
     GZ32RegisterRequestHandler([] { return std::make_unique<Handler>(); });
 }
 
-void reportMovieTime(double movieTime, float rate)
-{
-    GZ64Proxy* proxy = GZ64Proxy::sharedInstance();
-    if (proxy->isConnected())
-        proxy->runBlockWithClient([movieTime, rate](GZ64Client* client) { client->setTimelineMovieTime_rate(movieTime, rate); });
-}
-
 // The timeline window last sent to the companion (its window number; 0 for none).
 NSInteger& rememberedFrontTimeline()
 {
@@ -340,7 +333,6 @@ void registerCompanionLink()
     route<PrepareUndoHandler>();
     route<SetInstanceNotesHandler>();
     route<MovieControlHandler>();
-    KQMovieBoard::setSync64Reporter(reportMovieTime);
     for (CFStringRef name : {NSWindowDidBecomeMainNotification, NSWindowDidBecomeKeyNotification})
         NSNotificationCenter::defaultCenter()->addObserver(name, nullptr, [](const NSNotification&) { updateFrontTimeline(); });
 }
@@ -349,4 +341,11 @@ void startCompanionLinkIfDebugging()
 {
     if (NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("GZ64Debug")))
         GZ64Proxy::sharedInstance()->launchAndConnectToGZ64();
+}
+
+void COMPANION__Report_Movie_Time(double movieTime, float rate)
+{
+    GZ64Proxy* proxy = GZ64Proxy::sharedInstance();
+    if (proxy->isConnected())
+        proxy->runBlockWithClient([movieTime, rate](GZ64Client* client) { client->setTimelineMovieTime_rate(movieTime, rate); });
 }

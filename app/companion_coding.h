@@ -10,12 +10,14 @@
 #include "platform/appkit/color.h"
 #include "platform/cf/types.h"
 
-// Registers the link's routes with the loopback server, the movie time reporter, and, while the
-// companion handles code windows, the sending of the front timeline window whenever a window
-// becomes main or key.
+// Registers the link's routes with the loopback server and, while the companion handles code
+// windows, the sending of the front timeline window whenever a window becomes main or key.
 void registerCompanionLink();
 // With "GZ64Debug": listen on the debugging port at once (the companion is started by hand).
 void startCompanionLinkIfDebugging();
 // The colour of a hexadecimal value: red, green and blue from its low three bytes, alpha from its
 // top byte unless that is 0 (then opaque). Autoreleased.
 NSColor* colorWithHex(UInt32 value);
+// Tells a connected companion the synchronised movie's time (seconds) and rate
+// (MovieServices::reportSync64).
+void COMPANION__Report_Movie_Time(double movieTime, float rate);

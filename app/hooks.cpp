@@ -14,6 +14,7 @@
 #include "app/menus/document_commands.h"
 #include "app/model_services.h"
 #include "app/mouse_handling.h"
+#include "app/movie_services.h"
 #include "app/moviemaking_services.h"
 #include "app/moviewindow_services.h"
 #include "app/preferences/flag_hotkey_recorder.h"
@@ -21,6 +22,7 @@
 #include "app/preferences/remote_panes.h"
 #include "app/quitting.h"
 #include "app/remote_communication.h"
+#include "app/spreadsheet_services.h"
 #include "app/script_runs.h"
 #include "app/start_window.h"
 #include "app/timeline_services.h"
@@ -28,7 +30,6 @@
 #include "app/window_focus_events.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/oldest_capture_window.h"
-#include "capture/older/recorder_entry_hooks.h"
 #include "codewindow/code_window_keys.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -43,14 +44,11 @@
 #include "settings/remotes/keypad_link.h"
 #include "spreadsheet/package_saving.h"
 #include "timeline/documents/auto_save.h"
-#include "timeline/documents/hooks.h"
 #include "timeline/documents/window_closing.h"
 #include "timeline/window/hooks.h"
 #include "ui/dialogs/floating_dialog.h"
 #include "ui/windows/front_window_closing.h"
 #include "ui/windows/window_existence.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -80,13 +78,6 @@ void keepCapturedWindowsOpen()
     WINDOW__Set_Type_Closer(CODE_INPUT_WINDOW, [](WindowRef window) -> SInt32 {
         return g_CAPTURING && !CAPTURE__Close_Window_if_Allowed_during_capture(window) ? 0 : -1;
     });
-}
-
-// The sheets auto-save while the user leaves mouse and keys alone.
-void startSheetAutoSaveTimer()
-{
-    SPREADSHEET__Start_Auto_Save_Timer(
-        [] { return std::max(EVENT__g_last_time_ANY_mouse_event, EVENT__g_last_time_key_down_or_up); });
 }
 
 // What quitting does in the subsystems.
@@ -133,20 +124,19 @@ void registerHooks()
     // The subsystems' window kinds, observers and registries.
     Floating_Dialog_Register_Closing();
     registerTimelineHooks();
-    registerTimelineDocumentHooks();
+    registerTimelineWindowClosing();
     keepCapturedWindowsOpen();
     registerMovieHooks();
     registerAnalysisHooks();
     registerCodeWindowKeys();
     GRABBER__Register_Window_Kind();
-    registerOlderRecorderEntry();
     OLDEST_CAPTURE__Register_Window_Kind();
     registerScriptRuns();
     registerRemotePreferencePanes();
     registerRemoteCommunication();
     registerMoviesHotkeyPane();
     registerFlagHotkeyRecorder();
-    startSheetAutoSaveTimer();
+    SPREADSHEET__Start_Auto_Save_Timer();
     observeWindowChanges();
     EVENT__Observe_Moved_Windows();
     EVENT_HANDLER__Observe_Focus_Events();

@@ -1,5 +1,5 @@
 #pragma once
 
-// Fills ModelServices (model/capture/services.h) from the timeline windows' source movies and the
-// recorders.
+// Fills ModelServices (model/capture/services.h) from the timeline windows and documents, their
+// source movies, the code windows and the recorders.
 void registerModelServices();

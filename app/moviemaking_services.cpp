@@ -1,9 +1,12 @@
 #include "app/moviemaking_services.h"
 
 #include "capture/capture_timeline.h"
+#include "capture/older/recorder_entry_hooks.h"
 #include "capture/older/recorder_wx.h"
+#include "analysis/matrix/organised_matrix_table.h"
 #include "capture/recorder_window_controller.h"
 #include "moviemaking/export/services.h"
+#include "moviemaking/outputs/output_producers.h"
 #include "objects/fenwy_window_export.h"
 #include "objects/movie_organiser_wrapper.h"
 #include "objects/spreadsheet_grid_wrappers.h"
@@ -28,4 +31,7 @@ void registerMovieMakingServices()
         if (const auto reference = capturePackageReference(package))
             TIMELINE_SHARE__Write_timeline_share_info_into_package_during_capture(&*reference, part);
     };
+    making.videoCaptureDevice = OLDER_RECORDER__Video_Capture_Device;
+    making.organisedTableClick = Handle_SINGLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3;
+    making.organisedTableDoubleClick = Handle_DOUBLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3;
 }

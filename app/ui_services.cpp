@@ -2,9 +2,11 @@
 
 #include "app/capture_events.h"
 #include "app/event_sending.h"
+#include "app/window_positions.h"
 #include "documents/file_dialog_area.h"
 #include "settings/control_layout.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/services.h"
 
 void registerUiServices()
@@ -19,4 +21,10 @@ void registerUiServices()
         g_TheEvent = EventRecord{what, 0, when, where, modifiers};
     };
     ui.updateWindowDuringCapture = Do_Windows_Update_during_CAPTURING;
+    // Every closing document window is stored, while the registry still knows its type.
+    ui.windowClosing = [](NSWindow* window) { Saved_Window_Position___Store_Info_for_A_window_in_class(window, nullptr); };
+    ui.newTimelineWindow = [] {
+        NSWindow* host = nullptr;
+        return Create_new_TIMELINE_Window(0, host);
+    };
 }

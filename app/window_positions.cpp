@@ -93,12 +93,6 @@ bool isRememberedWindow(NSWindow* window)
            (type != LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER || WINDOW__is_a_Matrix_window(window->windowRef_()));
 }
 
-// Every closing document window is stored, while the registry still knows its type.
-void storeClosingWindow(NSWindow* window)
-{
-    Saved_Window_Position___Store_Info_for_A_window_in_class(window, nullptr);
-}
-
 // Fills the file fields of the entry by its window type; false when the entry must be released.
 bool fillDocument(Saved_Window_Position& entry, NSWindow* window)
 {
@@ -255,7 +249,6 @@ void Saved_Window_Position___Set_Document_Source(SInt32 windowType, Saved_Window
 SInt32 Saved_Window_Position___Initialise()
 {
     g_table.emplace();
-    WINDOW_LIST_PRV__Set_Closing_Hook(storeClosingWindow);
     return 0;
 }
 

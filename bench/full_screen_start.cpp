@@ -8,6 +8,7 @@
 // the start of the run and removed at its end.
 #include "movie/movie_display_state.h"
 #include "moviewindow/fullscreen/full_screen_handover.h"
+#include "app/movie_services.h"
 #include "moviewindow/registration.h"
 #include "platform/appkit/views/view.h"
 #include "platform/appkit/views/window.h"

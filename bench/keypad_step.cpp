@@ -8,6 +8,7 @@
 #include "core/services.h"
 #include "movie/movie_control.h"
 #include "moviewindow/movie_display.h"
+#include "app/movie_services.h"
 #include "moviewindow/registration.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/views/window.h"

@@ -8,7 +8,7 @@
 #include "core/cocoa_support.h"
 #include "core/console.h"
 #include "core/flags.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "movie/playing.h"
 #include "movie/movie_handles.h"
 #include "objects/older_timeline.h"
@@ -255,7 +255,7 @@ KQTimelineInstanceWrapper* CodeCodingTarget_XB::prv_createInstance(const ActiveC
         row = timeline->appendRow();
         if (row) {
             row->setName(button->p_primaryName());
-            TIMELINE__window_calls().resize_play_head_line(*timeline->timeline());
+            modelServices().timelineWindow.resize_play_head_line(*timeline->timeline());
         }
     }
     if (!row) {

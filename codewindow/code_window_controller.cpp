@@ -135,7 +135,6 @@ void CodeWindow_XB::keyDown(const NSEvent* event)
 
 CodeWindowController_XB::CodeWindowController_XB()
 {
-    setTimelineCodingModeSource(CW2__coding_mode_of_front_code_window);
     initWithWindow(nullptr);
     m_buttonArrayController = new NSArrayController;
     m_linkArrayController = new NSArrayController;

@@ -379,7 +379,6 @@ void registerCodeWindowKeys()
 {
     WINDOW__Register_Kind(CODE_WINDOW_2, std::make_unique<CodeWindowKind>());
     CODE_INPUT__Register_Window_Kind();
-    setFrontCodingModeSource(CODING_MODE__Get_Coding_mode_of_front_Code_Window);
     NSApplication::sharedApplication()->setModalPanelInputTaker(holdPressOfRecording);
 }
 

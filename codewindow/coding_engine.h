@@ -10,7 +10,7 @@
 // without a code window controller, is a failed assertion and gives 0.
 SInt32 CW2__coding_mode_for_window(NSWindow* window);
 // The mode of the front code window (in window order, visible or not) as above; 0 when there is
-// none. The source of the timeline model's coding mode (setTimelineCodingModeSource).
+// none. The source of the timeline model's coding mode (ModelServices::timelineCodingMode).
 SInt32 CW2__coding_mode_of_front_code_window();
 // True when the "Capture" preference "merge_overlapping_instances" is off: coding then makes room
 // for each new instance instead of letting it overlap and merging afterwards.

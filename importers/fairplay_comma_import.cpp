@@ -9,7 +9,7 @@
 #include "importers/imported_items.h"
 #include "importers/services.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/windows/window.h"
@@ -387,7 +387,7 @@ void Fairplay_Rugby::create_timelines()
         if (Time_Line__* model = timeline->timeline()) {
             model->Sort_TiLi_Rows_by_Name();
             model->Sort_TiLi_Rows_by_Color();
-            TIMELINE__window_calls().update_window(*model);
+            modelServices().timelineWindow.update_window(*model);
         }
         if (options.linkMovies())
             importerServices().askToLinkMovie(timeline->window());

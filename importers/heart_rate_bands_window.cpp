@@ -4,7 +4,7 @@
 #include "core/text/translation.h"
 #include "importers/import_timeline.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/cf/array.h"
 
@@ -168,8 +168,8 @@ bool Timeline_row_transformation::OK_Button()
     if (!keep_Source_Row)
         model->Move_Row_To_Undo_Area(model->Get_Row_with_Unique_ID(timeline_Row_To_Change_ID));
     model->set_changed_since_save(1);
-    TIMELINE__window_calls().update_window(*model);
-    TIMELINE__window_calls().resize_play_head_line(*model);
+    modelServices().timelineWindow.update_window(*model);
+    modelServices().timelineWindow.resize_play_head_line(*model);
     close();
     return true;
 }

@@ -7,7 +7,7 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/file_data.h"
 #include "ui/dialogs/alerts.h"
@@ -118,7 +118,7 @@ SInt32 IMPORT___labels_into_selected_instances()
     if (static_cast<std::size_t>(selected) == lines || continueWithOtherCount(selected, lines))
         IMPORT__Add_Label_Lines_to_selected_instances(*timeline, bytes);
     if ((timeline = timelineOfWindow(window)))
-        TIMELINE__window_calls().draw_content(*timeline);
+        modelServices().timelineWindow.draw_content(*timeline);
     KQAnalyticsReporter::logInfoWithOp_func("import", "Tab_Delimited");
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "importers/nba_entertainment_possession.h"
 #include "importers/nba_web_import.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/appkit/controls/prompt.h"
@@ -639,8 +639,8 @@ RGBColor nbaEnt_colourOfCode(SInt32 code)
 
 void nbaEnt_showFirstRow(Time_Line__& timeline)
 {
-    TIMELINE__window_calls().scroll_row_into_view(timeline, 1);
-    TIMELINE__window_calls().draw_rows(timeline);
+    modelServices().timelineWindow.scroll_row_into_view(timeline, 1);
+    modelServices().timelineWindow.draw_rows(timeline);
 }
 
 void nbaEnt_colourToEnd(Time_Line__& timeline, const std::string& name, const RGBColor& colour)

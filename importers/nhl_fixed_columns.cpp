@@ -11,7 +11,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/cf/string.h"
 #include "ui/dialogs/alerts.h"
@@ -149,7 +149,7 @@ void tidyColumnTimelines(bool full)
         Tidy_up_Timeline_after_import_TL_no_sort(window, 0);
         if (Time_Line__* timeline = timelineOfWindow(window)) {
             timeline->Sort_TiLi_Rows_by_Name();
-            TIMELINE__window_calls().update_window(*timeline);
+            modelServices().timelineWindow.update_window(*timeline);
         }
     }
     coreServices().Handle_Pending_Events();
@@ -490,7 +490,7 @@ void IMPORT___NHL_SHIFT__Create_Three_Timelines___1_for_each_Period__if_necesary
             Disable_Screen_Updates(kColumnScreenUpdateNests);
             ShowWindow_(window);
             if (Time_Line__* timeline = timelineOfWindow(window))
-                TIMELINE__window_calls().update_window(*timeline);
+                modelServices().timelineWindow.update_window(*timeline);
             Enable_Screen_Updates(kColumnScreenUpdateNests);
         } else {
             ShowWindow_(window);

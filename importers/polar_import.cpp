@@ -11,7 +11,7 @@
 #include "importers/text_fields.h"
 #include "model/capture/services.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "movie/timecode.h"
 #include "platform/appkit/services/file_data.h"
@@ -213,7 +213,7 @@ void polar_Import::start_Import()
     timeline->Get_Row_Unique_ID(row, id);
     Tidy_up_Timeline_after_import_TL(window, false);
     if (Time_Line__* tidied = timelineOfWindow(window)) {
-        TIMELINE__window_calls().update_window(*tidied);
+        modelServices().timelineWindow.update_window(*tidied);
         Timeline_row_transformation::transform_Row_in_Timeline(id, *tidied);
     }
     KQAnalyticsReporter::logInfoWithOp_func("import", "Polar_Heartrate");

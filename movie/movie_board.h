@@ -77,12 +77,10 @@ public:
 
     // The companion application's movie (movie_board_sync64.cpp). With true this board's movie is
     // the one whose time and rate are reported, at once and on every change of either, through the
-    // registered reporter; every other movie stops reporting. False stops this movie's reports.
+    // companion's reporter (MovieServices::reportSync64); every other movie stops reporting. False stops this movie's reports.
     void setSync64(bool sync);
     // Reports the movie's time in seconds (0 without movie) and the board's rate.
     void updateSync64();
-    using Sync64Reporter = void (*)(double movieTime, float rate);
-    static void setSync64Reporter(Sync64Reporter reporter);
 
     // The board of the single-angle movie of the angle (from 1) of a multi-angle movie; null for
     // angle 0 (a failed expectation) or when the movie gives no such movie.

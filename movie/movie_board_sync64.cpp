@@ -3,6 +3,7 @@
 #include "movie/movie_board.h"
 
 #include "movie/movie_controller_additions.h"
+#include "movie/services.h"
 #include "platform/appkit/services/notification_center.h"
 
 namespace {
@@ -17,12 +18,6 @@ SyncedMovie& syncedMovie()
 {
     static SyncedMovie synced;
     return synced;
-}
-
-KQMovieBoard::Sync64Reporter& reporter()
-{
-    static KQMovieBoard::Sync64Reporter registered = nullptr;
-    return registered;
 }
 
 void stopReporting()
@@ -40,11 +35,6 @@ void reportMovie(QTMovie* movie)
 }
 
 }  // namespace
-
-void KQMovieBoard::setSync64Reporter(Sync64Reporter newReporter)
-{
-    reporter() = newReporter;
-}
 
 void KQMovieBoard::setSync64(bool sync)
 {
@@ -68,10 +58,11 @@ void KQMovieBoard::setSync64(bool sync)
 
 void KQMovieBoard::updateSync64()
 {
-    if (!reporter())
+    void (*report)(double, float) = movieServices().reportSync64;
+    if (!report)
         return;
     double seconds = 0;
     if (QTMovie* own = movie())
         QTGetTimeInterval(QTMovie_KQMovieControllerAdditions::kq_currentTime(own), &seconds);
-    reporter()(seconds, rate());
+    report(seconds, rate());
 }

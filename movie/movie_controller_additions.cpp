@@ -9,7 +9,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "platform/media/movie_chapters.h"
 #include "ui/windows/window_registry.h"
 
@@ -390,5 +390,5 @@ void QTMovie_KQMovieControllerAdditions::kq_selectUniqueID(QTMovie* self, const 
             timeline->Set_Instance_Selection(row, slot, match ? 1 : 0);
         }
     }
-    TIMELINE__window_calls().draw_rows(*timeline);
+    modelServices().timelineWindow.draw_rows(*timeline);
 }

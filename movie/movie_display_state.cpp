@@ -1,11 +1,16 @@
-// The movie display state's own members and the registered lookup and makers of the windows.
+// The movie display state's own members, and the lookup and makers of the windows as the movie
+// windows answer them.
 #include "movie/movie_display_state.h"
 
+#include "movie/services.h"
 #include "platform/cf/clock.h"
 
 namespace {
 
-Movie_Display_Windows sg_windows;
+const MovieServices::DisplayWindows& displayWindows()
+{
+    return movieServices().displayWindows;
+}
 
 }  // namespace
 
@@ -32,37 +37,32 @@ void Movie_Display_State::setMarkerProportions(std::vector<double> proportions)
 
 Movie_Display_State* Movie_Display_State_of_Window(WindowRef window)
 {
-    return window && sg_windows.state_of_window ? sg_windows.state_of_window(window) : nullptr;
-}
-
-void registerMovieDisplayWindowMakers(const Movie_Display_Windows& windows)
-{
-    sg_windows = windows;
+    return window && displayWindows().state_of_window ? displayWindows().state_of_window(window) : nullptr;
 }
 
 SInt32 MOVIE__Create_new_Movie_Display_Class_Window(NSWindow*& window, WindowRef& windowRef, SInt32 offset)
 {
     window = nullptr;
     windowRef = nullptr;
-    return sg_windows.make_window ? sg_windows.make_window(window, windowRef, offset) : -1;
+    return displayWindows().make_window ? displayWindows().make_window(window, windowRef, offset) : -1;
 }
 
 WindowRef MOVIE_DISPLAY__Open_Movie_File(CFStringRef posixPath)
 {
-    return sg_windows.open_movie_file ? sg_windows.open_movie_file(posixPath) : nullptr;
+    return displayWindows().open_movie_file ? displayWindows().open_movie_file(posixPath) : nullptr;
 }
 
 WindowRef FULL_SCREEN__Present_Movie(QTMovie* qtMovie, Movie movie, SInt32 option)
 {
-    return sg_windows.present_full_screen ? sg_windows.present_full_screen(qtMovie, movie, option) : nullptr;
+    return displayWindows().present_full_screen ? displayWindows().present_full_screen(qtMovie, movie, option) : nullptr;
 }
 
 SInt32 FULL_SCREEN__Exit_Presentation()
 {
-    return sg_windows.exit_full_screen ? sg_windows.exit_full_screen() : 0;
+    return displayWindows().exit_full_screen ? displayWindows().exit_full_screen() : 0;
 }
 
 SInt32 Arrange_all_temp_FLAGged_Movie_Display_Windows_Down_RHS_of_screen()
 {
-    return sg_windows.arrange_numbered ? sg_windows.arrange_numbered() : 0;
+    return displayWindows().arrange_numbered ? displayWindows().arrange_numbered() : 0;
 }

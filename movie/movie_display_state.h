@@ -1,9 +1,9 @@
 // What a movie display window (window type 5) holds of its movie, as the code below the movie
 // windows reads and changes it: the host window, the movie and its view, the display kind, the cut
 // and instance markers, the temporary movie files, and the few window operations that code asks
-// for. The movie display windows derive their object from it and register, at start, the lookup
-// from a window to its state and the makers of new windows; before that no state is found and no
-// window is made. Main thread only.
+// for. The movie display windows derive their object from it and give, at start, the lookup from a
+// window to its state and the makers of new windows (MovieServices::displayWindows); before that no
+// state is found and no window is made. Main thread only.
 #pragma once
 
 #include "movie/movie_view.h"
@@ -145,16 +145,6 @@ private:
 // The state of a movie display window; null for any other window.
 Movie_Display_State* Movie_Display_State_of_Window(WindowRef window);
 
-// What the movie display windows register at start.
-struct Movie_Display_Windows {
-    Movie_Display_State* (*state_of_window)(WindowRef window) = nullptr;
-    SInt32 (*make_window)(NSWindow*& window, WindowRef& windowRef, SInt32 offset) = nullptr;
-    WindowRef (*open_movie_file)(CFStringRef posixPath) = nullptr;
-    WindowRef (*present_full_screen)(QTMovie* qtMovie, Movie movie, SInt32 option) = nullptr;
-    SInt32 (*exit_full_screen)() = nullptr;
-    SInt32 (*arrange_numbered)() = nullptr;
-};
-void registerMovieDisplayWindowMakers(const Movie_Display_Windows& windows);
 
 // A new, empty movie display window with its object, registered as type 5, at left 30 + offset,
 // 23 pixels below the toolbar, 370 x 300 pixels, black, hidden. 0, or -1 with both outputs null.

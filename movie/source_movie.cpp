@@ -1,18 +1,10 @@
-// The registered lookup of source movies.
+// The source movie windows' movies, as the movie windows answer them.
 #include "movie/source_movie.h"
 
-namespace {
-
-Source_Movie* (*sg_lookup)(WindowRef window) = nullptr;
-
-}  // namespace
+#include "movie/services.h"
 
 Source_Movie* Source_Movie_of_Window(WindowRef window)
 {
-    return window && sg_lookup ? sg_lookup(window) : nullptr;
-}
-
-void registerSourceMovieLookup(Source_Movie* (*lookup)(WindowRef window))
-{
-    sg_lookup = lookup;
+    Source_Movie* (*lookup)(WindowRef) = movieServices().sourceMovieOfWindow;
+    return window && lookup ? lookup(window) : nullptr;
 }

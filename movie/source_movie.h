@@ -22,6 +22,5 @@ struct Source_Movie {
 };
 
 // The source movie of a source movie window; null for any other window, and before the source
-// movie windows register their lookup.
+// movie windows are set in MovieServices::sourceMovieOfWindow.
 Source_Movie* Source_Movie_of_Window(WindowRef window);
-void registerSourceMovieLookup(Source_Movie* (*lookup)(WindowRef window));

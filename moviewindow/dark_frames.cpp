@@ -3,7 +3,7 @@
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "movie/movie_box.h"
 #include "movie/track_offsets.h"
 #include "platform/appkit/event_pump.h"
@@ -122,13 +122,13 @@ SInt32 Find_Next_Dark_Frames()
         if (darkness < kDarkLimit) {
             const double t = static_cast<double>(next) / scale;
             timeline->Add_Instance(row, t, t + kInstanceLength, 0, 0);
-            TIMELINE__window_calls().draw_row(*timeline, row, 0);
+            modelServices().timelineWindow.draw_row(*timeline, row, 0);
             Flush(window);
         }
         takeWaitingKeys();
     }
     timeline->Rationalise_Redundant_Overlapping_Instances(row, 0);
-    TIMELINE__window_calls().draw_row(*timeline, row, 0);
+    modelServices().timelineWindow.draw_row(*timeline, row, 0);
     showProgress(*timeline);
     return 0;
 }

@@ -2,6 +2,7 @@
 // its small members.
 #include "movie_display.h"
 
+#include "movie/services.h"
 #include "moviewindow/services.h"
 #include "core/error_log.h"
 #include "core/files/file_paths.h"
@@ -436,19 +437,23 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
 
 }  // namespace
 
-void registerMovieDisplayWindows()
+void registerMovieDisplayMakers()
 {
-    WINDOW__Set_Type_Closer(MOVIE_DISPLAY_WINDOW, [](WindowRef window) -> SInt32 {
-        Movie_Display_Class__* display = Movie_Display_Object(window);
-        return display ? display->Dispose_Movie_Display_Window_with_SaveAs_Check() : -1;
-    });
-    registerMovieDisplayWindowMakers({
+    movieServices().displayWindows = {
         .state_of_window = [](WindowRef window) -> Movie_Display_State* { return Movie_Display_Object(window); },
         .make_window = makeMovieDisplayWindow,
         .open_movie_file = openMovieFileInNewDisplayWindow,
         .present_full_screen = presentMovieFullScreen,
         .exit_full_screen = KQExitFullScreenMode,
         .arrange_numbered = arrangeNumberedMovieDisplayWindows,
+    };
+}
+
+void registerMovieDisplayWindows()
+{
+    WINDOW__Set_Type_Closer(MOVIE_DISPLAY_WINDOW, [](WindowRef window) -> SInt32 {
+        Movie_Display_Class__* display = Movie_Display_Object(window);
+        return display ? display->Dispose_Movie_Display_Window_with_SaveAs_Check() : -1;
     });
     // A display brought back from the Dock shows its overlay text again: the cleared overlay
     // window is told to display, which has the display draw it.

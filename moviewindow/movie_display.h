@@ -222,10 +222,11 @@ template <>
 struct WindowObjectType<Movie_Display_Class__> : BaseWindowType<MOVIE_DISPLAY_WINDOW, true> {};
 
 
-// Registers, for the code below the windows, the lookup of a window's state and the makers of
-// movie display windows (MOVIE__Create_new_Movie_Display_Class_Window, MOVIE_DISPLAY__Open_Movie_File,
-// FULL_SCREEN__Present_Movie).
+// Registers the movie display windows' closing and the return of their overlay text from the Dock.
 void registerMovieDisplayWindows();
+// Fills MovieServices::displayWindows: the display windows' states, their making, opening a movie
+// file, presenting full screen and its end, the arranging of the numbered windows.
+void registerMovieDisplayMakers();
 
 // The number of the movie's tracks of the media type whose duration is not 0; 0 for a null movie.
 SInt32 MOVIE_DISPLAY___Get_Number_of_Valid_Track_of_Type(Movie movie, OSType mediaType);

@@ -1,8 +1,4 @@
 #pragma once
 
-// Registers the movie windows (their kinds, makers and undo), the maker of movies from timeline
-// instances and the movie sizes of the sheets' placements beside the movies.
+// Registers the movie windows' kinds, closing and undo, and the printing of the output windows.
 void registerMovieHooks();
-// Fills MovieServices (movie/services.h): the movie view's angle, menu, wheel and overlay handling
-// and the instance edit movie window's openers.
-void registerMovieServices();

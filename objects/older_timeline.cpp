@@ -7,7 +7,7 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "movie/source_movie.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/services/main_queue.h"
@@ -500,8 +500,8 @@ void Timeline_XB::redisplayWholeTimeline()
 {
     willRedisplay_ = false;
     if (Time_Line__* timeline = p_underlyingTimeline()) {
-        TIMELINE__window_calls().draw_content(*timeline);
-        TIMELINE__window_calls().resize_play_head_line(*timeline);
+        modelServices().timelineWindow.draw_content(*timeline);
+        modelServices().timelineWindow.resize_play_head_line(*timeline);
     }
 }
 

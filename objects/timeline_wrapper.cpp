@@ -2,7 +2,7 @@
 #include "core/cocoa_support.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "movie/movie_board.h"
 #include "movie/movie_controller_additions.h"
 #include "movie/source_movie.h"
@@ -247,11 +247,6 @@ void KQTimelineWrapper::rememberUndo()
     timeline_->UNDO__Remember_Whole_Timeline(0);
 }
 
-void KQTimelineWrapper::registerXMLWriter(XMLWriter writer)
-{
-    registerTimelineXMLWriter(writer);
-}
-
 CFRef<CFMutableStringRef> KQTimelineWrapper::timelineXMLWithExportSource(CFStringRef exportSource) const
 {
     return ::timelineXMLWithExportSource(timeline_, exportSource);
@@ -278,8 +273,8 @@ void KQTimelineWrapper::updateTimelineWindowWithNewTimeline(bool isNew)
     double play = 0;
     double end = timeline_->c_FAKE_Source_Movie_DURATION_secs();
     timeline_->Set_Movie_Times(start, play, end, 0);
-    TIMELINE__window_calls().update_window(*timeline_);
-    TIMELINE__window_calls().resize_play_head_line(*timeline_);
+    modelServices().timelineWindow.update_window(*timeline_);
+    modelServices().timelineWindow.resize_play_head_line(*timeline_);
     if (NSWindow* window = timeline_->ns_window()) {
         const auto screens = platform::screens().screens();
         if (isNew && !screens.empty()) {

@@ -136,9 +136,7 @@ public:
     void rememberUndo();
 
     // The timeline's XML edit list for the export source ("timeline", "sorter", "organizer"), as
-    // the writer registered by the timeline documents makes it; null before one is registered.
-    using XMLWriter = TimelineXMLWriter;
-    static void registerXMLWriter(XMLWriter writer);
+    // the timeline documents' writer makes it (model/timeline/timeline_xml.h); null before it is set.
     CFRef<CFMutableStringRef> timelineXMLWithExportSource(CFStringRef exportSource) const;
 
     // Importers. Shows a hidden timeline window with the title, half the main screen wide and 400

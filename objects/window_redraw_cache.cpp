@@ -1,6 +1,6 @@
 #include "objects/window_redraw_cache.h"
 
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
@@ -41,8 +41,8 @@ void redrawWindow(WindowRef window)
         return;
     if (type == TIMELINE_WINDOW) {
         auto* timeline = static_cast<Time_Line__*>(object);
-        TIMELINE__window_calls().draw_content(*timeline);
-        TIMELINE__window_calls().resize_play_head_line(*timeline);
+        modelServices().timelineWindow.draw_content(*timeline);
+        modelServices().timelineWindow.resize_play_head_line(*timeline);
         return;
     }
     if (type == SPREAD_SHEET_WINDOW) {

@@ -2,12 +2,12 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "movie/movie_handles.h"
 #include "platform/media/movie.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
-#include "spreadsheet/timeline_tab_strip.h"
+#include "spreadsheet/services.h"
 #include "ui/windows/front_windows.h"
 
 #include <algorithm>
@@ -247,7 +247,7 @@ SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SI
     timeline->set_c_instance_marker_a_secs(timeline->c_loop_marker_a_secs());
     timeline->set_c_loop_marker_b_secs(cell->details().c_Movie_End - 0.005);
     timeline->set_c_instance_marker_b_secs(timeline->c_loop_marker_b_secs());
-    TIMELINE__tab_strip_calls().show_red_markers(*timeline);
+    spreadsheetServices().timelineTabStrip.show_red_markers(*timeline);
     timeline->Deselect_all_instances(0);
     if (cell->details().c_Linked_Instance_ID.size() > 5 && cell->details().c_Linked_Instance_ID.size() < 256) {
         Str255 id{};
@@ -261,7 +261,7 @@ SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SI
             timeline->Scroll_Row_into_View_as_required(found_row);
         }
     }
-    TIMELINE__window_calls().draw_rows(*timeline);
+    modelServices().timelineWindow.draw_rows(*timeline);
     if (play && clicks >= 2) {
         cell->c_Selected = 1;
         if (Movie movie = timeline->Get_Source_QuickTime_Movie()) {

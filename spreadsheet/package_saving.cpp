@@ -345,9 +345,10 @@ void SPREADSHEET__Auto_Save_Every_Sheet()
             Auto_save(*sheet);
 }
 
-void SPREADSHEET__Start_Auto_Save_Timer(std::function<double()> lastUserEvent)
+void SPREADSHEET__Start_Auto_Save_Timer()
 {
     static NSTimer* timer = nullptr;
+    std::function<double()> lastUserEvent = spreadsheetServices().lastUserEvent;
     if (timer || !lastUserEvent)
         return;
     timer = NSTimer::scheduledTimerWithTimeInterval(2.0, true, [lastUserEvent = std::move(lastUserEvent)](NSTimer*) {

@@ -9,8 +9,6 @@
 // first, and never follows links. Main thread only.
 #pragma once
 
-#include <functional>
-
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
@@ -49,9 +47,10 @@ SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask);
 SInt32 Auto_save(SPREAD_SHEET_class__& sheet);
 // Starts the one repeating auto-save tick of all sheets (every 2 s): a changed sheet is saved at
 // least 60 s after its last look, once the user has left mouse and keys alone for 10 s
-// program-wide, and never while a full-screen presentation runs. lastUserEvent gives the clock
-// (Secs) of the last mouse or key event. Sheets are found through the window list each tick.
-void SPREADSHEET__Start_Auto_Save_Timer(std::function<double()> lastUserEvent);
+// program-wide, and never while a full-screen presentation runs. SpreadsheetServices::lastUserEvent
+// gives the clock (Secs) of the last mouse or key event; without it the tick does not start. Sheets
+// are found through the window list each tick.
+void SPREADSHEET__Start_Auto_Save_Timer();
 // One tick at the time now (seconds on the clock service), the last user event at lastUserEvent.
 void SPREADSHEET__Auto_Save_Tick(double now, double lastUserEvent, bool presenting);
 // Whether a full-screen movie presentation is on screen.

@@ -2,7 +2,7 @@
 // the focused cell, delete selected rows and step the timeline's loop markers.
 #include "movie_reference.h"
 #include "spread_sheet.h"
-#include "timeline_tab_strip.h"
+#include "spreadsheet/services.h"
 
 #include "core/time.h"
 #include "core/window_types.h"
@@ -78,7 +78,7 @@ Time_Line__* firstTimeline()
 void tick()
 {
     if (Time_Line__* timeline = firstTimeline())
-        TIMELINE__tab_strip_calls().set_tick(*timeline, 1);
+        spreadsheetServices().timelineTabStrip.set_tick(*timeline, 1);
 }
 
 }  // namespace
@@ -226,35 +226,35 @@ SInt32 SPREAD_SHEET_class__::Shift_FOCUS_to_cell_below_current_focus()
 SInt32 SPREAD_SHEET_class__::Do_TAB_BLACK_Markers_forward(SInt32 step)
 {
     if (Time_Line__* timeline = firstTimeline())
-        TIMELINE__tab_strip_calls().tab_black_markers(*timeline, step);
+        spreadsheetServices().timelineTabStrip.tab_black_markers(*timeline, step);
     return 0;
 }
 
 SInt32 SPREAD_SHEET_class__::Do_TAB_BLACK_Markers_forward_and_expand_RED_MARKERS(SInt32 step)
 {
     if (Time_Line__* timeline = firstTimeline())
-        TIMELINE__tab_strip_calls().tab_black_markers_widening_red(*timeline, step);
+        spreadsheetServices().timelineTabStrip.tab_black_markers_widening_red(*timeline, step);
     return 0;
 }
 
 SInt32 SPREAD_SHEET_class__::Do_TAB_RED_Markers(SInt32 step)
 {
     if (Time_Line__* timeline = firstTimeline())
-        TIMELINE__tab_strip_calls().tab_red_markers(*timeline, step);
+        spreadsheetServices().timelineTabStrip.tab_red_markers(*timeline, step);
     return 0;
 }
 
 SInt32 SPREAD_SHEET_class__::Do_TAB_RED_Markers__using_Default_LOOP_Time()
 {
     if (Time_Line__* timeline = firstTimeline())
-        TIMELINE__tab_strip_calls().red_markers_for_loop_time(*timeline, std::clamp<SInt32>(c_Time_Gap, 1, 999));
+        spreadsheetServices().timelineTabStrip.red_markers_for_loop_time(*timeline, std::clamp<SInt32>(c_Time_Gap, 1, 999));
     return 0;
 }
 
 SInt32 SPREAD_SHEET_class__::Do_TAB_Nudge_RED_Markers(SInt32 step)
 {
     if (Time_Line__* timeline = firstTimeline())
-        TIMELINE__tab_strip_calls().nudge_red_markers(*timeline, step);
+        spreadsheetServices().timelineTabStrip.nudge_red_markers(*timeline, step);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "spread_sheet.h"
 
 #include "core/window_types.h"
+#include "spreadsheet/services.h"
 #include "movie/remembered_windows.h"
 #include "ui/controls/floating_toolbar.h"
 #include "ui/windows/front_windows.h"
@@ -14,7 +15,6 @@
 namespace {
 
 bool sg_placing = false;
-Sheet_Placement_Movie_Sizer sg_movie_sizer = nullptr;
 
 SInt16 placementCoordinate(SInt32 value)
 {
@@ -41,11 +41,6 @@ void moveTo(WindowRef window, SInt32 left, SInt32 top)
 }
 
 }  // namespace
-
-void SPREADSHEET__Set_Placement_Movie_Sizer(Sheet_Placement_Movie_Sizer sizer)
-{
-    sg_movie_sizer = sizer;
-}
 
 SInt32 SPREADSHEET__Next_Placement_State(SInt32 state, bool source_movie, bool movie_display, bool instance_edit)
 {
@@ -102,8 +97,8 @@ void SPREAD_SHEET_class__::Zoom_Window()
         for (SInt32 type : {SInt32{MOVIE_DISPLAY_WINDOW}, SInt32{INSTANCE_EDIT_POPUP_MOVIE_WINDOW}}) {
             if (const WindowRef movie = Front_Window_Of_Type(type)) {
                 moveTo(movie, 3, toolbar + title - 6);
-                if (sg_movie_sizer)
-                    sg_movie_sizer(movie, placement.state, area);
+                if (const auto sizer = spreadsheetServices().sizePlacementMovie)
+                    sizer(movie, placement.state, area);
                 PREFERENCE__save_Position_of_last_Window_TYPE(nullptr, movie);
                 placement.movies.push_back(structureOf(movie));
             }

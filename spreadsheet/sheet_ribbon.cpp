@@ -15,7 +15,7 @@
 #include "moviemaking/organiser/organiser_popup.h"
 #include "ui/controls/drawn_popup_menu.h"
 #include "spreadsheet/printing.h"
-#include "spreadsheet/timeline_tab_strip.h"
+#include "spreadsheet/services.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
@@ -342,7 +342,7 @@ SInt32 SPREAD_SHEET_class__::Adjust_Right_Red_Marker_to_fit_loop_time()
         right = std::min(right, static_cast<double>(GetMovieDuration(movie)) / GetMovieTimeScale(movie));
     timeline->set_c_instance_marker_a_secs(left);
     timeline->set_c_instance_marker_b_secs(right);
-    TIMELINE__tab_strip_calls().draw(*timeline);
+    spreadsheetServices().timelineTabStrip.draw(*timeline);
     return 0;
 }
 

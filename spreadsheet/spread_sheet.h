@@ -1203,7 +1203,3 @@ SInt32 SPREADSHEET__Next_Placement_State(SInt32 state, bool source_movie, bool m
 // The sheet's frame: from the area's left under the title bar (and toolbar), below the source
 // movie in state 1, below or right of the movie windows by the state; at least 200 x 100.
 Rect SPREADSHEET__Placement_Rect(const Sheet_Placement& placement);
-// Sizes a movie window for a placement state (2 to 5; 1 leaves the movie as it is) within the
-// area; the movie windows register it, and placing a sheet does without it until then.
-using Sheet_Placement_Movie_Sizer = void (*)(WindowRef movie_window, SInt32 state, const Rect& area);
-void SPREADSHEET__Set_Placement_Movie_Sizer(Sheet_Placement_Movie_Sizer sizer);

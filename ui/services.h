@@ -28,6 +28,12 @@ struct UiServices {
     // The redrawing of a window while a capture records: true when it drew the window (the capture
     // runs), false to leave the update to the ordinary handling. Null until set.
     bool (*updateWindowDuringCapture)(WindowRef window) = nullptr;
+    // A new empty timeline window with the play-head line shown (Create_new_TIMELINE_Window,
+    // timeline/window/timeline_window.h); null until set: no window is made.
+    WindowRef (*newTimelineWindow)() = nullptr;
+    // Told of a closing window while its entries are still in the window registry (the saved
+    // window positions store document windows here); null until set.
+    void (*windowClosing)(NSWindow* window) = nullptr;
 };
 
 // The services of this process.

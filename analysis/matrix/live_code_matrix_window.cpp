@@ -10,7 +10,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "moviemaking/making/capture_instance_movie.h"
 #include "moviemaking/organiser/organiser_popup.h"
@@ -198,7 +198,7 @@ Live_Code_Matrix_class__::~Live_Code_Matrix_class__()
     if (window_ref)
         WINDOW_LIST_PRV__Dispose_Owned_Window(window_ref);
     if (Time_Line__* linked = timeline())
-        TIMELINE__window_calls().draw_rows(*linked);
+        modelServices().timelineWindow.draw_rows(*linked);
 }
 
 void Live_Code_Matrix_class__::attachWindow(NSWindow* host)
@@ -820,7 +820,7 @@ void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Move_marker(SInt32 mar
     linked->set_strip_marker_red_1(linked->strip_marker_black_1());
     linked->set_strip_marker_black_2(std::max(marker_start, marker_end) * duration);
     linked->set_strip_marker_red_2(linked->strip_marker_black_2());
-    TIMELINE__window_calls().update_window(*linked);
+    modelServices().timelineWindow.update_window(*linked);
 }
 
 void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Set_position_of_Linked_Timeline_CURSOR_to_proportion(double proportion)
@@ -839,7 +839,7 @@ void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Set_position_of_Linked
     play = time;
     linked->Set_Movie_Times(start, play, end, 0);
     if (moved)
-        TIMELINE__window_calls().update_window(*linked);
+        modelServices().timelineWindow.update_window(*linked);
     else
         linked->PLAY_HEAD__Draw_TIME_bar_with_Times();
 }

@@ -4,7 +4,7 @@
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/plist_values.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -120,7 +120,7 @@ void MATRIX__View::draw_info(CGContextRef context, CGSize bounds, bool drag_imag
     }
     if (instances_selected) {
         if (Time_Line__* timeline = get_Timeline())
-            TIMELINE__window_calls().draw_rows(*timeline);
+            modelServices().timelineWindow.draw_rows(*timeline);
         instances_selected = false;
     }
 }

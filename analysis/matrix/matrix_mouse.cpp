@@ -7,13 +7,13 @@
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/text/translation.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "platform/appkit/services/beep.h"
 #include "platform/appkit/controls/menu.h"
 #include "platform/appkit/services/pasteboard.h"
 #include "platform/appkit/views/view.h"
 #include "model/timeline/time_line.h"
-#include "spreadsheet/timeline_tab_strip.h"
+#include "spreadsheet/services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -495,8 +495,8 @@ void MATRIX__View::time_drag(NSPoint p, NSEventModifierFlags flags)
             }
         }
     }
-    TIMELINE__window_calls().draw_rows(*timeline);
-    TIMELINE__tab_strip_calls().draw(*timeline);
+    modelServices().timelineWindow.draw_rows(*timeline);
+    spreadsheetServices().timelineTabStrip.draw(*timeline);
 }
 
 void MATRIX__View::time_release(NSPoint p)

@@ -4,7 +4,7 @@
 #include "core/main_thread.h"
 #include "moviemaking/making/capture_instance_movie.h"
 #include "core/window_types.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "analysis/matrix/matrix_qmch_events.h"
 #include "platform/cf/data.h"
 #include "platform/cf/developer_log.h"
@@ -122,7 +122,7 @@ void MATRIX__View::make_timeline_row_from_selected_cells()
     }
     if (timeline->window_ref()) {
         timeline->Scroll_Row_into_View_as_required(row);
-        TIMELINE__window_calls().update_window(*timeline);
+        modelServices().timelineWindow.update_window(*timeline);
     }
     recount_needed = true;
     update_matrix_as_timeline_has_been_modified();

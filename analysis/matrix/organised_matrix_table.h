@@ -14,10 +14,9 @@ SInt32 Do_ORGANISED_Code_Matrix_Plot(OUTPUT_Class__& output, WindowRef organiser
 // The menu command: the table of the front code matrix organiser in the front output window.
 SInt32 DoMenu_Create_Code_Matrix_Table();
 
-// The organised-table clicks of the output window (see OrganisedTableClicks).
+// The organised-table clicks of the output window (MovieMakingServices::organisedTableClick and
+// organisedTableDoubleClick).
 void Handle_SINGLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3(const OutputSection& section, const OutputTableCell& cell,
                                                            NSEventModifierFlags modifiers);
 void Handle_DOUBLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3(const OutputSection& section, const OutputTableCell& cell,
                                                            NSEventModifierFlags modifiers);
-// Registers the two with the output window. Once at start-up.
-void Register_Organised_Matrix_Table_Clicks();

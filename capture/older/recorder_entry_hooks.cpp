@@ -10,20 +10,6 @@ namespace {
 
 constexpr double kBusyCameraSeconds = 1.5;
 
-// The capture card's name and, while the sequence grabber has a video channel, its rectangles.
-VideoCaptureDeviceFacts olderVideoCaptureDevice()
-{
-    VideoCaptureDeviceFacts device;
-    Get_Video_Capture_Card_Name(device.name);
-    if (g_VideoChannel) {
-        device.hasChannel = true;
-        device.sourceBoundsError = SGGetSrcVideoBounds(g_VideoChannel, &device.sourceBounds);
-        device.videoRectError = SGGetVideoRect(g_VideoChannel, &device.videoRect);
-        device.channelBoundsError = SGGetChannelBounds(g_VideoChannel, &device.channelBounds);
-    }
-    return device;
-}
-
 }  // namespace
 
 std::optional<double> OLDER_RECORDER__Time()
@@ -57,7 +43,15 @@ bool OLDER_RECORDER__Scale_Preview(WindowRef front, SInt32 size)
     return true;
 }
 
-void registerOlderRecorderEntry()
+VideoCaptureDeviceFacts OLDER_RECORDER__Video_Capture_Device()
 {
-    registerVideoCaptureDeviceReader(olderVideoCaptureDevice);
+    VideoCaptureDeviceFacts device;
+    Get_Video_Capture_Card_Name(device.name);
+    if (g_VideoChannel) {
+        device.hasChannel = true;
+        device.sourceBoundsError = SGGetSrcVideoBounds(g_VideoChannel, &device.sourceBounds);
+        device.videoRectError = SGGetVideoRect(g_VideoChannel, &device.videoRect);
+        device.channelBoundsError = SGGetChannelBounds(g_VideoChannel, &device.channelBounds);
+    }
+    return device;
 }

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct VideoCaptureDeviceFacts;
+
 // What the older recorder windows answer the recorder entry (capture/recorder_entry.h, through
 // captureServices()):
 // the movie time of the first older recorder whose window shows or is minimised; none without one.
@@ -16,5 +18,6 @@ bool OLDER_RECORDER__Update(bool ignoreMinimum);
 // answers true; false for any other front window.
 bool OLDER_RECORDER__Scale_Preview(WindowRef front, SInt32 size);
 
-// Gives the output window's device information the video capture device. Once, at start-up.
-void registerOlderRecorderEntry();
+// The capture card's name and, while the sequence grabber has a video channel, its rectangles, as
+// the output window's device information shows them.
+VideoCaptureDeviceFacts OLDER_RECORDER__Video_Capture_Device();

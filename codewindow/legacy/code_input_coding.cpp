@@ -9,7 +9,7 @@
 #include "codewindow/legacy/free_text_entry_window.h"
 #include "core/console.h"
 #include "core/input_state.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "objects/instance_label.h"
 #include "objects/instance_popup_menu_list.h"
 #include "objects/timeline_wrappers.h"
@@ -420,7 +420,7 @@ SInt32 ADD_CODE_OBJECT_DATA_to_Front_Timeline_window(Code_Input_class__& window,
         return 0;
     model->Deselect_all_instances_except_row(row->rowNum(), 0);
     if (rowCreated)
-        TIMELINE__window_calls().resize_play_head_line(*model);
+        modelServices().timelineWindow.resize_play_head_line(*model);
     if (!button->c_quiet_release || rowCreated)
         model->Scroll_Row_into_View_as_required(row->rowNum());
     button->c_last_instance_start = start;

@@ -11,7 +11,7 @@
 #include "importers/plist_import_accessory.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/cf/array.h"
@@ -44,8 +44,8 @@ void showWholeTimeline(Time_Line__& timeline, bool isNew)
     double play = 0;
     double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
     timeline.Set_Movie_Times(start, play, end, 0);
-    TIMELINE__window_calls().reposition_scroll_bars(timeline);
-    TIMELINE__window_calls().update_window(timeline);
+    modelServices().timelineWindow.reposition_scroll_bars(timeline);
+    modelServices().timelineWindow.update_window(timeline);
 }
 
 void showFailure(const KQDFLImportError& error)

@@ -1,12 +1,10 @@
 #include "file_openers.h"
 
+#include "model/capture/services.h"
+
 namespace {
 
-TimelineFileOpener sg_quietly = nullptr;
-TimelineFileOpener sg_completely = nullptr;
-TimelineWindowSaver sg_saver = nullptr;
-
-SInt32 openWith(TimelineFileOpener opener, const FSRef& file, WindowRef& opened)
+SInt32 openWith(SInt32 (*opener)(const FSRef&, WindowRef&), const FSRef& file, WindowRef& opened)
 {
     opened = nullptr;
     return opener ? opener(file, opened) : -1;
@@ -14,28 +12,18 @@ SInt32 openWith(TimelineFileOpener opener, const FSRef& file, WindowRef& opened)
 
 }  // namespace
 
-void registerTimelineFileOpeners(TimelineFileOpener quietly, TimelineFileOpener completely)
-{
-    sg_quietly = quietly;
-    sg_completely = completely;
-}
-
 SInt32 openTimelineFileQuietly(const FSRef& file, WindowRef& opened)
 {
-    return openWith(sg_quietly, file, opened);
+    return openWith(modelServices().openTimelineFileQuietly, file, opened);
 }
 
 SInt32 openTimelineFileCompletely(const FSRef& file, WindowRef& opened)
 {
-    return openWith(sg_completely, file, opened);
-}
-
-void registerTimelineWindowSaver(TimelineWindowSaver saver)
-{
-    sg_saver = saver;
+    return openWith(modelServices().openTimelineFileCompletely, file, opened);
 }
 
 SInt32 saveTimelineWindowInPlistFormat(WindowRef window)
 {
-    return sg_saver ? sg_saver(window) : -1;
+    SInt32 (*saver)(WindowRef) = modelServices().saveTimelineWindowInPlistFormat;
+    return saver ? saver(window) : -1;
 }

@@ -2,7 +2,7 @@
 // and deleted rows wait in the undo area with their former positions, so that one swap takes a
 // step back (and a second swap forward again).
 #include "core/error_log.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "time_line.h"
 
 #include <algorithm>
@@ -115,9 +115,9 @@ SInt32 Time_Line__::Restore_Undone_Rows()
     undo_rows_.clear();
     if (parked > 0)
         Note_Change(kTimelineChangeRows);
-    TIMELINE__window_calls().resize_play_head_line(*this);
-    TIMELINE__window_calls().limit_vertical_scroll(*this);
-    TIMELINE__window_calls().reposition_scroll_bars(*this);
-    TIMELINE__window_calls().draw_content(*this);
+    modelServices().timelineWindow.resize_play_head_line(*this);
+    modelServices().timelineWindow.limit_vertical_scroll(*this);
+    modelServices().timelineWindow.reposition_scroll_bars(*this);
+    modelServices().timelineWindow.draw_content(*this);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "core/error_log.h"
 #include "labels.h"
 #include "time_line.h"
-#include "timeline_window_calls.h"
+#include "model/capture/services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +76,6 @@ SInt32 Time_Line__::Add_Instances(SInt32 row, std::span<Bulk_Instance> instances
         entry->added = true;
     Note_Change(kTimelineChangeInstances, row);
     if (labelled)
-        TIMELINE__window_calls().update_linked_label_windows(*this, row, labelled->slot_);
+        modelServices().timelineWindow.update_linked_label_windows(*this, row, labelled->slot_);
     return static_cast<SInt32>(made.size());
 }

@@ -8,7 +8,7 @@
 #include "platform/toolbox/events.h"
 #include "rows.h"
 #include "time_line.h"
-#include "timeline_window_calls.h"
+#include "model/capture/services.h"
 
 #include <algorithm>
 #include <array>
@@ -197,7 +197,7 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
     const SInt32 row = Add_Row();
     if (row == 0)
         return 0;
-    TimelineWindowCalls& window = TIMELINE__window_calls();
+    ModelServices::TimelineWindow& window = modelServices().timelineWindow;
     window.reposition_scroll_bars(*this);
     window.draw_content(*this);
     Scroll_Row_into_View_as_required(row);

@@ -5,7 +5,7 @@
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/text/string_conversions.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "platform/appkit/views/window.h"
 #include "platform/toolbox/text_utils.h"
 #include "instance.h"
@@ -537,7 +537,7 @@ SInt32 Time_Line__::Append_XLabels_from_Instance_to_Instance_cf(SInt32 source_ro
     resetLastCodingCaptureOLabelModeIfNewEvent();
     if (label_mode_state_ == kCodingModeLabels && !is_importing_xml_)
         markAllInstancesOverlappingThisInstanceAsBeingManuallyEdited(target_row, target_instance);
-    TIMELINE__window_calls().update_linked_label_windows(*this, target_row, target_instance);
+    modelServices().timelineWindow.update_linked_label_windows(*this, target_row, target_instance);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // Whole-timeline adjustments of instance times: separating neighbours, deleting too-small
 // instances, shifting the selected or all instances, and trimming them to the movie.
 #include "time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "core/undo_record.h"
 
 #include <algorithm>
@@ -110,7 +110,7 @@ SInt32 Time_Line__::Shuffle_all_codes_left_right(double offset)
                 shift(*slot, offset);
         }
     }
-    TIMELINE__window_calls().draw_rows(*this);
+    modelServices().timelineWindow.draw_rows(*this);
     changed_since_save_ = 1;
     return 0;
 }
@@ -136,7 +136,7 @@ SInt32 Time_Line__::XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(doub
                 shift(*slot, offset);
         }
     }
-    TIMELINE__window_calls().draw_rows(*this);
+    modelServices().timelineWindow.draw_rows(*this);
     changed_since_save_ = 1;
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "label_hiding.h"
 
 #include "core/error_log.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "platform/appkit/views/window.h"
 #include "instance.h"
 #include "time_line.h"
@@ -258,7 +258,7 @@ SInt32 Time_Line__::Delete_XLabel_AbsPos(SInt32 row, SInt32 instance, SInt32 pos
         return -1;
     record->labels.erase(record->labels.begin() + (position - 1));
     record->changed();
-    TIMELINE__window_calls().update_linked_label_windows(*this, row, instance);
+    modelServices().timelineWindow.update_linked_label_windows(*this, row, instance);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/text/string_conversions.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/text_utils.h"
 #include "instance.h"
@@ -535,7 +535,7 @@ SInt32 Time_Line__::XLABEL__Add_CF_Array(SInt32 row, SInt32 instance, CFStringRe
 
     if (mark_overlapping && !is_importing_xml_)
         markAllInstancesOverlappingThisInstanceAsBeingManuallyEdited(row, instance);
-    TIMELINE__window_calls().update_linked_label_windows(*this, row, instance);
+    modelServices().timelineWindow.update_linked_label_windows(*this, row, instance);
     return position;
 }
 
@@ -661,7 +661,7 @@ void Time_Line__::XLABELS__Delete_duplicate_labels_from_selected_instances()
                 XLABELS__Delete_duplicate_labels_in_instance(row, n);
         }
     }
-    TIMELINE__window_calls().update_window(*this);
+    modelServices().timelineWindow.update_window(*this);
 }
 
 // ---- New instances ----

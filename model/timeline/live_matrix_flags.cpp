@@ -6,7 +6,7 @@
 #include "labels.h"
 #include "platform/toolbox/windows/window.h"
 #include "time_line.h"
-#include "timeline_window_calls.h"
+#include "model/capture/services.h"
 
 #include <algorithm>
 
@@ -124,7 +124,7 @@ WindowRef Time_Line__::Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(d
         ++g_a_LIVE_CODE_MATRIX_WINDOW_window_exists;
         double from = -1, to = -1;
         bool has_range = false;
-        if (found || !TIMELINE__window_calls().matrix_time_range(*this, window, from, to, has_range))
+        if (found || !modelServices().timelineWindow.matrix_time_range(*this, window, from, to, has_range))
             continue;
         found = window;
         if (!has_range)

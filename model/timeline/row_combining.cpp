@@ -1,7 +1,7 @@
 // Rows made from two rows by interval logic: A and B, A or B, not A.
 #include "instance_copying.h"
 #include "labels.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "time_line.h"
 
 #include <algorithm>
@@ -105,7 +105,7 @@ SInt32 Time_Line__::Do_Combine_Row_Operation(SInt32 a, SInt32 b, SInt32 target, 
     default: return 0;
     }
     changed_since_save_ = 1;
-    TIMELINE__window_calls().draw_row(*this, target, 0);
-    TIMELINE__window_calls().reposition_scroll_bars(*this);
+    modelServices().timelineWindow.draw_row(*this, target, 0);
+    modelServices().timelineWindow.reposition_scroll_bars(*this);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Duplicating rows with their instances, and the scratch flags of rows that it walks by.
 #include "core/console.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "platform/toolbox/events.h"
 #include "instance_copying.h"
 #include "time_line.h"
@@ -84,8 +84,8 @@ bool Time_Line__::Duplicate_Selected_Time_Line_Window_Rows_Now(const std::functi
         if (step && !step(double(++copied) / selected))
             return false;
     }
-    TIMELINE__window_calls().reposition_scroll_bars(*this);
-    TIMELINE__window_calls().draw_content(*this);
-    TIMELINE__window_calls().resize_play_head_line(*this);
+    modelServices().timelineWindow.reposition_scroll_bars(*this);
+    modelServices().timelineWindow.draw_content(*this);
+    modelServices().timelineWindow.resize_play_head_line(*this);
     return true;
 }

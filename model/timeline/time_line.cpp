@@ -11,7 +11,7 @@
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
 #include "timeline_undo.h"
-#include "timeline_window_calls.h"
+#include "model/capture/services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,15 +42,15 @@ Time_Line__::Time_Line__()
 Time_Line__::~Time_Line__()
 {
     is_closing_ = 1;
-    TIMELINE__window_calls().window_closing(*this);
+    modelServices().timelineWindow.window_closing(*this);
     Dispose_Rows();
-    TIMELINE__window_calls().window_closed(*this);
+    modelServices().timelineWindow.window_closed(*this);
 }
 
 const Timeline_Window_State& Time_Line__::window_state() const
 {
     if (!window_state_)
-        window_state_ = TIMELINE__window_calls().make_window_state();
+        window_state_ = modelServices().timelineWindow.make_window_state();
     return *static_cast<const Timeline_Window_State*>(window_state_.get());
 }
 
@@ -154,5 +154,5 @@ void Time_Line__::dirty_file_for_CLOSE_if_auto_saving_is_ON(bool force)
         view_change_count_ = std::max(view_change_count_, kViewChangesAfterAZoom);
     else if (view_change_count_ < kViewChangesBeforeMarking)
         return;
-    c_file_dirty_ON_CLOSE_ = TIMELINE__window_calls().auto_saves_timeline_data() ? 1 : 0;
+    c_file_dirty_ON_CLOSE_ = modelServices().timelineWindow.auto_saves_timeline_data() ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "timeline_change.h"
 
+#include "model/capture/services.h"
 #include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"
@@ -47,9 +48,6 @@ std::vector<RenamedLabel> renamedLabelsOf(CFArrayRef pairs)
     return renamed;
 }
 
-TimelineCodingModeSource sg_coding_mode_source = nullptr;
-TimelineCodingModeSource sg_front_coding_mode_source = nullptr;
-
 }  // namespace
 
 CFStringRef timelineListNoticeName()
@@ -82,24 +80,16 @@ void postInstanceLabelsChanged()
     NSNotificationCenter::defaultCenter()->postNotificationName(instanceLabelsChangedNoticeName(), nullptr);
 }
 
-void setTimelineCodingModeSource(TimelineCodingModeSource source)
-{
-    sg_coding_mode_source = source;
-}
-
 SInt32 timelineCodingMode()
 {
-    return sg_coding_mode_source ? sg_coding_mode_source() : 0;
-}
-
-void setFrontCodingModeSource(TimelineCodingModeSource source)
-{
-    sg_front_coding_mode_source = source;
+    SInt32 (*source)() = modelServices().timelineCodingMode;
+    return source ? source() : 0;
 }
 
 SInt32 frontCodingMode()
 {
-    return sg_front_coding_mode_source ? sg_front_coding_mode_source() : 0;
+    SInt32 (*source)() = modelServices().frontCodingMode;
+    return source ? source() : 0;
 }
 
 CFStringRef timelineModifiedNoticeName()

@@ -76,15 +76,12 @@ CFStringRef instanceLabelsChangedNoticeName();
 void postInstanceLabelsChanged();
 
 // The coding mode the model labels by, in the legacy numbering (capture 4, code 1, label 2, edit 3,
-// report 5; 0: no code window). The code window layer hands the model its source; without one the
-// mode is 0.
+// report 5; 0: no code window), as the code windows answer it through ModelServices
+// (model/capture/services.h); without them the mode is 0.
 inline constexpr SInt32 kCodingModeLabels = 2;
-using TimelineCodingModeSource = SInt32 (*)();
-void setTimelineCodingModeSource(TimelineCodingModeSource source);
 SInt32 timelineCodingMode();
 // The coding mode of the first visible code window of either kind, legacy or not (same numbering),
-// as the movie players ask for it; the code window layer registers its source, without one 0.
-void setFrontCodingModeSource(TimelineCodingModeSource source);
+// as the movie players ask for it; without the code windows 0.
 SInt32 frontCodingMode();
 
 // What coding hands to the model when it adds an instance: the recording and coding state of the

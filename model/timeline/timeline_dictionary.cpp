@@ -2,6 +2,7 @@
 #include "timeline_dictionary.h"
 
 #include "core/console.h"
+#include "model/capture/services.h"
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "platform/appkit/services/file_data.h"
@@ -76,15 +77,10 @@ void setUniqueID(CFMutableDictionaryRef dictionary, CFStringRef key, ConstStr255
     setNew(dictionary, key, text ? text : CFStringCreateWithPascalString(nullptr, id, kCFStringEncodingMacRoman));
 }
 
-TimelineWindowStateOf& windowStateSource()
-{
-    static TimelineWindowStateOf source = nullptr;
-    return source;
-}
-
 TimelineWindowState windowStateOf(const Time_Line__& timeline)
 {
-    return windowStateSource() ? windowStateSource()(timeline) : TimelineWindowState{};
+    TimelineWindowState (*source)(const Time_Line__&) = modelServices().windowStateOf;
+    return source ? source(timeline) : TimelineWindowState{};
 }
 
 // The label entries of an instance: the paths of its visible labels, in order.
@@ -426,11 +422,6 @@ SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& t
             timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
     }
     return 0;
-}
-
-void setTimelineWindowStateSource(TimelineWindowStateOf source)
-{
-    windowStateSource() = source;
 }
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline)

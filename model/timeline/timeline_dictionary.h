@@ -33,10 +33,8 @@ struct TimelineWindowState {
     bool movie_loops = false;
     CFURLRef recent_matrix = nullptr;    // the matrix last quick-opened from the timeline window; not retained
 };
-// The window side registers where the state is read, on making its first window of a timeline;
-// before that every timeline has none.
-using TimelineWindowStateOf = TimelineWindowState (*)(const Time_Line__& timeline);
-void setTimelineWindowStateSource(TimelineWindowStateOf source);
+// The window side gives it through ModelServices::windowStateOf (model/capture/services.h); until
+// then every timeline has none.
 
 // The instances of a timeline's rows as last copied (timeline/row_instances_copy.h), each with its
 // row's revision then (row_struct::revision). Building with it, a row whose revision and free

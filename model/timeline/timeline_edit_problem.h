@@ -1,6 +1,6 @@
 // What stopped a timeline edit in a way the analyst is told about. The model answers it, or tells
-// it through TimelineWindowCalls::tell_problem where it stops deep inside an edit; the window layer
-// shows its message (Show_Timeline_Edit_Problem, timeline/window/timeline_edit_messages.h).
+// it through modelServices().timelineWindow.tell_problem where it stops deep inside an edit; the
+// window layer shows its message (Show_Timeline_Edit_Problem, timeline/window/timeline_edit_messages.h).
 #pragma once
 
 enum class TimelineEditProblem {

@@ -5,7 +5,7 @@
 #include "core/console.h"
 #include "core/error_log.h"
 #include "core/time.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "platform/appkit/services/beep.h"
 #include "platform/cf/number.h"
 #include "time_line.h"
@@ -115,10 +115,10 @@ void replaceAllRows(Time_Line__& timeline, CFDictionaryRef dictionary)
 // The window after rows were replaced: scrolling, rows, play-head line, and the notices.
 void refreshWindow(Time_Line__& timeline)
 {
-    TIMELINE__window_calls().limit_vertical_scroll(timeline);
-    TIMELINE__window_calls().reposition_scroll_bars(timeline);
-    TIMELINE__window_calls().draw_content(timeline);
-    TIMELINE__window_calls().resize_play_head_line(timeline);
+    modelServices().timelineWindow.limit_vertical_scroll(timeline);
+    modelServices().timelineWindow.reposition_scroll_bars(timeline);
+    modelServices().timelineWindow.draw_content(timeline);
+    modelServices().timelineWindow.resize_play_head_line(timeline);
     timeline.Note_Change(kTimelineChangeRows | kTimelineChangeInstances);
 }
 
@@ -405,7 +405,7 @@ SInt32 Time_Line__::UNDO__replace_whole_ROW_with_Dictionary(CFDictionaryRef dict
     const SInt32 row = dictionary ? undoRowOf(dictionary) : 0;
     const CFArrayRef rows = rowsOf(dictionary);
     if (row < 1 || row > Number_Code_Rows() || CFArrayGetCount(rows) != 1) {
-        TIMELINE__window_calls().tell_problem(TimelineEditProblem::rowUndoFailed);
+        modelServices().timelineWindow.tell_problem(TimelineEditProblem::rowUndoFailed);
         return -1;
     }
     Move_Row_To_Undo_Area(row);
@@ -413,7 +413,7 @@ SInt32 Time_Line__::UNDO__replace_whole_ROW_with_Dictionary(CFDictionaryRef dict
     addRows(*this, dictionary);
     Move_last_Row_To(row);
     if (redraw)
-        TIMELINE__window_calls().draw_content(*this);
+        modelServices().timelineWindow.draw_content(*this);
     return 0;
 }
 
@@ -435,6 +435,6 @@ SInt32 Time_Line__::UNDO__do_REDO_down_to_this_dictionary(CFDictionaryRef dictio
             break;
     }
     if (redraw)
-        TIMELINE__window_calls().draw_content(*this);
+        modelServices().timelineWindow.draw_content(*this);
     return 0;
 }

@@ -1,14 +1,14 @@
 // The members of Time_Line__ that its window answers: each asks the window through the timeline
 // window calls, which answer as for a timeline without window until the window sets them.
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "platform/media/movie.h"
 
 namespace {
 
-TimelineWindowCalls& calls()
+ModelServices::TimelineWindow& calls()
 {
-    return TIMELINE__window_calls();
+    return modelServices().timelineWindow;
 }
 
 }  // namespace

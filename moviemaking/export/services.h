@@ -4,6 +4,7 @@
 // (app/moviemaking_services.h). Main thread only.
 #pragma once
 
+#include "platform/appkit/event.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/files.h"
@@ -15,6 +16,9 @@
 
 class PREP_ITEM__Super_Class__;
 class SPREAD_SHEET_class__;
+struct OutputSection;
+struct OutputTableCell;
+struct VideoCaptureDeviceFacts;
 
 struct MovieMakingServices {
     // ---- The database export (timeline/documents/database_from_list.h, database_export.h) ----
@@ -48,6 +52,17 @@ struct MovieMakingServices {
     std::function<bool(UInt32 exportId, const std::string& package, const std::string& target)> captureLiveExport;
     // Records the last movie part added to a package's timeline. Empty until set.
     std::function<void(const std::string& package, SInt32 part)> capturePartAdded;
+    // What the older capture tells of its video capture device (moviemaking/outputs/output_producers.h,
+    // OLDER_RECORDER__Video_Capture_Device). Null until set: the device is not found.
+    VideoCaptureDeviceFacts (*videoCaptureDevice)() = nullptr;
+
+    // ---- The code matrix organisers (analysis/matrix/organised_matrix_table.h) ----
+    // A click and a double click into an organised code matrix table of the output window; null
+    // until set: such clicks do nothing.
+    void (*organisedTableClick)(const OutputSection& section, const OutputTableCell& cell,
+                                NSEventModifierFlags modifiers) = nullptr;
+    void (*organisedTableDoubleClick)(const OutputSection& section, const OutputTableCell& cell,
+                                      NSEventModifierFlags modifiers) = nullptr;
 };
 
 // The services of this process.

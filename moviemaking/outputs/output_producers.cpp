@@ -2,6 +2,7 @@
 
 #include "core/text/translation.h"
 #include "core/window_types.h"
+#include "moviemaking/export/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/cf/string.h"
 #include "ui/windows/front_windows.h"
@@ -19,7 +20,6 @@ constexpr RGBColor kCyan{0, 65535, 65535};
 constexpr RGBColor kTipsTitle{30000, 10000, 50000};
 constexpr SInt16 kRectangleMargin = 20;
 
-VideoCaptureDeviceReader g_video_capture_device_reader = nullptr;
 
 CFRef<CFStringRef> text(const char* utf8)
 {
@@ -147,14 +147,10 @@ SInt32 Do_Tips_Output(OUTPUT_Class__& output)
     return 0;
 }
 
-void registerVideoCaptureDeviceReader(VideoCaptureDeviceReader reader)
-{
-    g_video_capture_device_reader = reader;
-}
-
 SInt32 Do_Get_Video_Card_Output(OUTPUT_Class__& output)
 {
-    const VideoCaptureDeviceFacts device = g_video_capture_device_reader ? g_video_capture_device_reader() : VideoCaptureDeviceFacts{};
+    VideoCaptureDeviceFacts (*reader)() = movieMakingServices().videoCaptureDevice;
+    const VideoCaptureDeviceFacts device = reader ? reader() : VideoCaptureDeviceFacts{};
     OutputSection& section = output.Create_New_Output_Section();
     OutputPen pen(section);
     pen.moveLines(1.5);

@@ -9,8 +9,8 @@
 
 #include <string>
 
-// What the older capture tells of its video capture device, read by the capture side, which
-// registers the reader at start-up; until then the device is " (video device not found)".
+// What the older capture tells of its video capture device, read through
+// MovieMakingServices::videoCaptureDevice; until it is set the device is " (video device not found)".
 struct VideoCaptureDeviceFacts {
     std::string name = " (video device not found)";
     bool hasChannel = false;           // a capture video channel exists
@@ -21,8 +21,6 @@ struct VideoCaptureDeviceFacts {
     Rect videoRect{};
     Rect channelBounds{};
 };
-using VideoCaptureDeviceReader = VideoCaptureDeviceFacts (*)();
-void registerVideoCaptureDeviceReader(VideoCaptureDeviceReader reader);
 SInt32 Do_Get_Video_Card_Output(OUTPUT_Class__& output);
 // The menu command "Video capture device information...". 0; -1 without an output window.
 SInt32 DoMenu_Output_Video_Card_Information();

@@ -2,6 +2,7 @@
 
 #include "core/text/translation.h"
 #include "core/window_types.h"
+#include "moviemaking/export/services.h"
 #include "moviemaking/outputs/output_document_window.h"
 #include "platform/appkit/views/container_views.h"
 #include "platform/appkit/controls/context_menu.h"
@@ -26,12 +27,6 @@ constexpr SInt16 kHeight = 560;
 constexpr SInt16 kBreakLineGap = 6;   // below a section's content, above the next section
 const RGBColor kBreakLineColour{50000, 50000, 50000};
 const CFStringRef kCopyTableAsText = CFSTR("copyTableAsText:");
-
-OrganisedTableClicks& organisedTableClicks()
-{
-    static OrganisedTableClicks clicks;
-    return clicks;
-}
 
 // The stacked sections on white, the first section's top at the top of the view.
 class OutputDocumentView : public NSView {
@@ -261,20 +256,16 @@ void OUTPUT_Class__::Handle_Single_Click_In_Organized_Matrix_Display(Point where
                                                  static_cast<SInt16>(r.bottom + 1), static_cast<SInt16>(r.right + 1)}
                                           : Rect{0, 0, 0, 0};
     Redraw();
-    if (organisedTableClicks().single)
-        organisedTableClicks().single(*Section(cell.section), cell, modifiers);
+    if (const auto click = movieMakingServices().organisedTableClick)
+        click(*Section(cell.section), cell, modifiers);
 }
 
 void OUTPUT_Class__::Handle_DOUBLE_Click_in_Display_Area(Point where, NSEventModifierFlags modifiers)
 {
     const OutputTableCell cell = Get_Section_Type_Column_Row(where);
-    if (cell.type == kOutputSectionOrganisedCodeMatrixTable && organisedTableClicks().double_click)
-        organisedTableClicks().double_click(*Section(cell.section), cell, modifiers);
-}
-
-void registerOrganisedTableClicks(const OrganisedTableClicks& clicks)
-{
-    organisedTableClicks() = clicks;
+    const auto click = movieMakingServices().organisedTableDoubleClick;
+    if (cell.type == kOutputSectionOrganisedCodeMatrixTable && click)
+        click(*Section(cell.section), cell, modifiers);
 }
 
 void OUTPUT_Class__::Move_Output_Bottom_Into_View()

@@ -89,15 +89,6 @@ private:
 template <>
 struct WindowObjectType<OUTPUT_Class__> : BaseWindowType<OUTPUT_WINDOW> {};
 
-// The clicks into organised code matrix tables, handled by the code matrix organiser side, which
-// registers them at start-up; until then such clicks do nothing.
-struct OrganisedTableClicks {
-    void (*single)(const OutputSection& section, const OutputTableCell& cell, NSEventModifierFlags modifiers) = nullptr;
-    void (*double_click)(const OutputSection& section, const OutputTableCell& cell, NSEventModifierFlags modifiers) =
-        nullptr;
-};
-void registerOrganisedTableClicks(const OrganisedTableClicks& clicks);
-
 // The front output window's object, a new window made when there is none; null when it cannot be
 // made ("Out of memory.").
 OUTPUT_Class__* Initialise_Output_Window();

@@ -1,7 +1,7 @@
 #include "instance_edit_movie.h"
 
 #include "core/rectangles.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/files/file_paths.h"
@@ -887,7 +887,7 @@ void Quick_Popup_Movie_class__::writeBackToTimeline()
     timeline->Set_Instance_Times(row, instance, start_Seconds, end_Seconds, 1);
     timeline->set_changed_since_save(1);
     timeline->Note_Change(kTimelineChangeInstances, row);
-    TIMELINE__window_calls().draw_row(*timeline, row, 0);
+    modelServices().timelineWindow.draw_row(*timeline, row, 0);
 }
 
 SInt32 Quick_Popup_Movie_class__::Do_Key_Down__TAB(SInt32 direction, UInt32 modifiers)
@@ -937,7 +937,7 @@ SInt32 Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1
             if (instance > 0) {
                 timeline->Deselect_all_instances(0);
                 timeline->Set_Instance_Selection(row, instance, 1);
-                TIMELINE__window_calls().draw_rows(*timeline);
+                modelServices().timelineWindow.draw_rows(*timeline);
                 Open_Timeline_Instance_Edit_movie(*timeline, row, instance);
             }
             return 1;

@@ -31,12 +31,6 @@ namespace {
 constexpr double kDefaultWidth = 320;
 constexpr double kDefaultHeight = 240;
 
-Source_Movie_Class__* sourceMovie(WindowRef window)
-{
-    Source_Movie_Class__* source = nullptr;
-    return window && Get_Window_Object_Ptr(window, &source) ? source : nullptr;
-}
-
 // The movie view's side of a source movie window.
 class SourceMovieViewObject : public MovieViewWindowObject {
 public:
@@ -53,7 +47,7 @@ private:
 void registerWindowTypeServices()
 {
     setMovieViewWindowObjectLookup(SOURCE_MOVIE_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
-        Source_Movie_Class__* source = window ? sourceMovie(window->windowRef_()) : nullptr;
+        Source_Movie_Class__* source = window ? Source_Movie_Class_of_Window(window->windowRef_()) : nullptr;
         return source ? source->movieViewObject() : nullptr;
     });
 }
@@ -62,7 +56,7 @@ constexpr SInt32 kNarrowest = 50;
 
 void clickInContent(NSWindow* window, const NSEvent* event)
 {
-    Source_Movie_Class__* source = sourceMovie(window->windowRef_());
+    Source_Movie_Class__* source = Source_Movie_Class_of_Window(window->windowRef_());
     if (!source)
         return;
     source->Handle_Cocoa_Click_in_Content(event);
@@ -125,6 +119,12 @@ void attachTimelineDrawing(Time_Line__& timeline, QTMovie* movie)
 }
 
 }  // namespace
+
+Source_Movie_Class__* Source_Movie_Class_of_Window(WindowRef window)
+{
+    Source_Movie_Class__* source = nullptr;
+    return window && Get_Window_Object_Ptr(window, &source) ? source : nullptr;
+}
 
 SInt32 Source_Movie_Class__::QTMOVIE__Attach_Movie_to_Window(QTMovie* qtMovie, CFStringRef title, Rect rect)
 {
@@ -222,7 +222,6 @@ Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique
     registerPartnerTimeline(SOURCE_MOVIE_WINDOW, [](void* object) {
         return timelineOfWindow(static_cast<Source_Movie_Class__*>(object)->timeline_window);
     });
-    registerSourceMovieLookup([](WindowRef window) -> Source_Movie* { return sourceMovie(window); });
 }
 
 Source_Movie_Class__::~Source_Movie_Class__()
@@ -311,11 +310,11 @@ SInt32 Source_Movie_Class__::Do_Key_Down(UInt8 character, UInt16 key_code)
 SInt32 Link_Timeline_and_Source_Movie_Windows(WindowRef timelineWindow, WindowRef movieWindow, SInt32)
 {
     Time_Line__* timeline = timelineWindow ? Class_TiLi(timelineWindow) : nullptr;
-    Source_Movie_Class__* source = sourceMovie(movieWindow);
+    Source_Movie_Class__* source = Source_Movie_Class_of_Window(movieWindow);
     if (!timeline || !source)
         return -1;
     if (timeline->source_movie_window() != movieWindow) {
-        if (Source_Movie_Class__* previous = sourceMovie(timeline->source_movie_window()))
+        if (Source_Movie_Class__* previous = Source_Movie_Class_of_Window(timeline->source_movie_window()))
             previous->ns_window->close();
     }
     timeline->set_source_movie_window(movieWindow);

@@ -136,6 +136,9 @@ private:
 template <>
 struct WindowObjectType<Source_Movie_Class__> : FullWindowType<SOURCE_MOVIE_WINDOW> {};
 
+// The object of a source movie window; null for any other window.
+Source_Movie_Class__* Source_Movie_Class_of_Window(WindowRef window);
+
 // A new hidden source movie window with its object, registered as type 7. 0, or -1 when the window
 // cannot be made (both outputs null).
 SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWindow);

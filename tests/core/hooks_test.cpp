@@ -7,6 +7,12 @@
 #include "analysis/matrix/matrix_window.h"
 #include "app/quitting.h"
 #include "core/services.h"
+#include "model/capture/services.h"
+#include "movie/services.h"
+#include "moviemaking/export/services.h"
+#include "remote/services.h"
+#include "spreadsheet/services.h"
+#include "ui/services.h"
 #include "model/capture/legacy_capture_state.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -21,6 +27,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -165,6 +172,132 @@ TEST(HooksIntoTheApplication, RegisterHooksSetsEveryMember)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(c.set) << c.name;
+}
+
+// A member is filled when it holds something other than its default: another function, or a
+// callable of another type.
+template <typename Member>
+bool filledFrom(const Member& now, const Member& fresh)
+{
+    if constexpr (std::is_pointer_v<Member>)
+        return now != fresh;
+    else
+        return now.target_type() != fresh.target_type();
+}
+
+// Each member as registerHooks leaves it against the member of a fresh struct.
+template <typename Services>
+auto filledIn(const Services& now)
+{
+    return [&now]<typename Member>(Member Services::*member) { return filledFrom(now.*member, Services{}.*member); };
+}
+
+TEST(HooksIntoTheApplication, RegisterHooksFillsTheServicesOfTheModelTheSheetsAndTheMovies)
+{
+    const auto model = filledIn(modelServices());
+    const auto window = filledIn(modelServices().timelineWindow);
+    const auto sheets = filledIn(spreadsheetServices());
+    const auto strip = filledIn(spreadsheetServices().timelineTabStrip);
+    const auto ui = filledIn(uiServices());
+    const auto movie = filledIn(movieServices());
+    const auto displays = filledIn(movieServices().displayWindows);
+    const auto making = filledIn(movieMakingServices());
+    const auto remote = filledIn(remoteServices());
+    const auto inbound = filledIn(remoteServices().inboundActions);
+    const struct {
+        const char* name;
+        bool filled;
+    } cases[] = {
+        {"model timelineCodingMode", model(&ModelServices::timelineCodingMode)},
+        {"model frontCodingMode", model(&ModelServices::frontCodingMode)},
+        {"model openTimelineFileQuietly", model(&ModelServices::openTimelineFileQuietly)},
+        {"model openTimelineFileCompletely", model(&ModelServices::openTimelineFileCompletely)},
+        {"model saveTimelineWindowInPlistFormat", model(&ModelServices::saveTimelineWindowInPlistFormat)},
+        {"model timelineXML", model(&ModelServices::timelineXML)},
+        {"model importTimelineXML", model(&ModelServices::importTimelineXML)},
+        {"model windowStateOf", model(&ModelServices::windowStateOf)},
+        {"timelineWindow update_window", window(&ModelServices::TimelineWindow::update_window)},
+        {"timelineWindow draw_rows", window(&ModelServices::TimelineWindow::draw_rows)},
+        {"timelineWindow draw_row", window(&ModelServices::TimelineWindow::draw_row)},
+        {"timelineWindow draw_rows_on_screen", window(&ModelServices::TimelineWindow::draw_rows_on_screen)},
+        {"timelineWindow draw_content", window(&ModelServices::TimelineWindow::draw_content)},
+        {"timelineWindow reposition_scroll_bars", window(&ModelServices::TimelineWindow::reposition_scroll_bars)},
+        {"timelineWindow limit_vertical_scroll", window(&ModelServices::TimelineWindow::limit_vertical_scroll)},
+        {"timelineWindow update_content_offset", window(&ModelServices::TimelineWindow::update_content_offset)},
+        {"timelineWindow resize_play_head_line", window(&ModelServices::TimelineWindow::resize_play_head_line)},
+        {"timelineWindow labels_follow_selection", window(&ModelServices::TimelineWindow::labels_follow_selection)},
+        {"timelineWindow update_linked_label_windows", window(&ModelServices::TimelineWindow::update_linked_label_windows)},
+        {"timelineWindow show_after_import", window(&ModelServices::TimelineWindow::show_after_import)},
+        {"timelineWindow make_window_state", window(&ModelServices::TimelineWindow::make_window_state)},
+        {"timelineWindow window_closing", window(&ModelServices::TimelineWindow::window_closing)},
+        {"timelineWindow window_closed", window(&ModelServices::TimelineWindow::window_closed)},
+        {"timelineWindow auto_saves_timeline_data", window(&ModelServices::TimelineWindow::auto_saves_timeline_data)},
+        {"timelineWindow tell_problem", window(&ModelServices::TimelineWindow::tell_problem)},
+        {"timelineWindow source_movie_class", window(&ModelServices::TimelineWindow::source_movie_class)},
+        {"timelineWindow source_movie", window(&ModelServices::TimelineWindow::source_movie)},
+        {"timelineWindow movie_times", window(&ModelServices::TimelineWindow::movie_times)},
+        {"timelineWindow set_movie_times", window(&ModelServices::TimelineWindow::set_movie_times)},
+        {"timelineWindow start_movie", window(&ModelServices::TimelineWindow::start_movie)},
+        {"timelineWindow stop_movie", window(&ModelServices::TimelineWindow::stop_movie)},
+        {"timelineWindow prepare_movie", window(&ModelServices::TimelineWindow::prepare_movie)},
+        {"timelineWindow view_changed", window(&ModelServices::TimelineWindow::view_changed)},
+        {"timelineWindow bring_movie_pair_forward", window(&ModelServices::TimelineWindow::bring_movie_pair_forward)},
+        {"timelineWindow reposition_play_head", window(&ModelServices::TimelineWindow::reposition_play_head)},
+        {"timelineWindow draw_time_bar", window(&ModelServices::TimelineWindow::draw_time_bar)},
+        {"timelineWindow draw_scroll_bars", window(&ModelServices::TimelineWindow::draw_scroll_bars)},
+        {"timelineWindow scroll_view", window(&ModelServices::TimelineWindow::scroll_view)},
+        {"timelineWindow clear_label_mode_stop", window(&ModelServices::TimelineWindow::clear_label_mode_stop)},
+        {"timelineWindow content_rect", window(&ModelServices::TimelineWindow::content_rect)},
+        {"timelineWindow instance_rect", window(&ModelServices::TimelineWindow::instance_rect)},
+        {"timelineWindow scroll_row_into_view", window(&ModelServices::TimelineWindow::scroll_row_into_view)},
+        {"timelineWindow click_in_content", window(&ModelServices::TimelineWindow::click_in_content)},
+        {"timelineWindow key_down", window(&ModelServices::TimelineWindow::key_down)},
+        {"timelineWindow next_label_mode_instance", window(&ModelServices::TimelineWindow::next_label_mode_instance)},
+        {"timelineWindow tab_to_next_instance", window(&ModelServices::TimelineWindow::tab_to_next_instance)},
+        {"timelineWindow label_mode_tab", window(&ModelServices::TimelineWindow::label_mode_tab)},
+        {"timelineWindow make_movie", window(&ModelServices::TimelineWindow::make_movie)},
+        {"timelineWindow duplicate_selection", window(&ModelServices::TimelineWindow::duplicate_selection)},
+        {"timelineWindow export_to_database", window(&ModelServices::TimelineWindow::export_to_database)},
+        {"timelineWindow wait_for_recorded_movie", window(&ModelServices::TimelineWindow::wait_for_recorded_movie)},
+        {"timelineWindow update_recorded_movie_reference", window(&ModelServices::TimelineWindow::update_recorded_movie_reference)},
+        {"timelineWindow matrix_time_range", window(&ModelServices::TimelineWindow::matrix_time_range)},
+        {"timelineWindow add_new_labels_to_tree", window(&ModelServices::TimelineWindow::add_new_labels_to_tree)},
+        {"timelineWindow add_row_from_dictionary", window(&ModelServices::TimelineWindow::add_row_from_dictionary)},
+        {"sheets sizePlacementMovie", sheets(&SpreadsheetServices::sizePlacementMovie)},
+        {"sheets lastUserEvent", sheets(&SpreadsheetServices::lastUserEvent)},
+        {"timelineTabStrip show_red_markers", strip(&SpreadsheetServices::TimelineTabStrip::show_red_markers)},
+        {"timelineTabStrip draw", strip(&SpreadsheetServices::TimelineTabStrip::draw)},
+        {"timelineTabStrip set_tick", strip(&SpreadsheetServices::TimelineTabStrip::set_tick)},
+        {"timelineTabStrip tab_black_markers", strip(&SpreadsheetServices::TimelineTabStrip::tab_black_markers)},
+        {"timelineTabStrip tab_black_markers_widening_red", strip(&SpreadsheetServices::TimelineTabStrip::tab_black_markers_widening_red)},
+        {"timelineTabStrip tab_red_markers", strip(&SpreadsheetServices::TimelineTabStrip::tab_red_markers)},
+        {"timelineTabStrip nudge_red_markers", strip(&SpreadsheetServices::TimelineTabStrip::nudge_red_markers)},
+        {"timelineTabStrip red_markers_for_loop_time", strip(&SpreadsheetServices::TimelineTabStrip::red_markers_for_loop_time)},
+        {"ui newTimelineWindow", ui(&UiServices::newTimelineWindow)},
+        {"ui windowClosing", ui(&UiServices::windowClosing)},
+        {"movie sourceMovieOfWindow", movie(&MovieServices::sourceMovieOfWindow)},
+        {"movie reportSync64", movie(&MovieServices::reportSync64)},
+        {"displayWindows state_of_window", displays(&MovieServices::DisplayWindows::state_of_window)},
+        {"displayWindows make_window", displays(&MovieServices::DisplayWindows::make_window)},
+        {"displayWindows open_movie_file", displays(&MovieServices::DisplayWindows::open_movie_file)},
+        {"displayWindows present_full_screen", displays(&MovieServices::DisplayWindows::present_full_screen)},
+        {"displayWindows exit_full_screen", displays(&MovieServices::DisplayWindows::exit_full_screen)},
+        {"displayWindows arrange_numbered", displays(&MovieServices::DisplayWindows::arrange_numbered)},
+        {"making videoCaptureDevice", making(&MovieMakingServices::videoCaptureDevice)},
+        {"making organisedTableClick", making(&MovieMakingServices::organisedTableClick)},
+        {"making organisedTableDoubleClick", making(&MovieMakingServices::organisedTableDoubleClick)},
+        {"remote showError", remote(&RemoteServices::showError)},
+        {"remote showLogLine", remote(&RemoteServices::showLogLine)},
+        {"remote recordStartDate", remote(&RemoteServices::recordStartDate)},
+        {"inboundActions codeMessage", inbound(&COMM__inbound_actions::codeMessage)},
+        {"inboundActions quickStart", inbound(&COMM__inbound_actions::quickStart)},
+        {"inboundActions quickStop", inbound(&COMM__inbound_actions::quickStop)},
+        {"inboundActions resume", inbound(&COMM__inbound_actions::resume)},
+        {"inboundActions pause", inbound(&COMM__inbound_actions::pause)},
+        {"inboundActions update", inbound(&COMM__inbound_actions::update)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.filled) << c.name;
 }
 
 TEST(HooksIntoTheApplication, DefaultsAnswerSafely)

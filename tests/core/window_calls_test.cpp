@@ -6,7 +6,7 @@
 #include "platform/appkit/services/main_queue.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 
 #include <gtest/gtest.h>
 
@@ -22,14 +22,14 @@ namespace {
 class CountingTimeline : public Time_Line__ {
 public:
     CountingTimeline()
-        : saved_(TIMELINE__window_calls().update_window)
+        : saved_(modelServices().timelineWindow.update_window)
     {
-        TIMELINE__window_calls().update_window = [this](Time_Line__& timeline) {
+        modelServices().timelineWindow.update_window = [this](Time_Line__& timeline) {
             if (&timeline == this)
                 ++updates;
         };
     }
-    ~CountingTimeline() override { TIMELINE__window_calls().update_window = saved_; }
+    ~CountingTimeline() override { modelServices().timelineWindow.update_window = saved_; }
     int updates = 0;
 
 private:

@@ -6,6 +6,7 @@
 #include "core/window_types.h"
 #include "movie/movie_fixture.h"
 #include "moviewindow/movie_display.h"
+#include "app/movie_services.h"
 #include "moviewindow/registration.h"
 #include "platform/appkit/event.h"
 #include "platform/media/movie_model.h"

@@ -5,7 +5,6 @@
 #include "timeline/documents/opening.h"
 #include "timeline/documents/saving.h"
 #include "timeline/documents/timeline_file.h"
-#include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
@@ -15,7 +14,9 @@ namespace {
 
 constexpr SInt32 kOpeningUpdateLevels = 10;
 
-SInt32 openQuietly(const FSRef& file, WindowRef& opened)
+}  // namespace
+
+SInt32 openTimelineDocumentQuietly(const FSRef& file, WindowRef& opened)
 {
     NSWindow* host = nullptr;
     WindowRef window = Create_new_TIMELINE_Window(1, host);
@@ -36,7 +37,7 @@ SInt32 openQuietly(const FSRef& file, WindowRef& opened)
     return 0;
 }
 
-SInt32 openCompletely(const FSRef& file, WindowRef& opened)
+SInt32 openTimelineDocumentCompletely(const FSRef& file, WindowRef& opened)
 {
     Disable_Screen_Updates(kOpeningUpdateLevels);
     g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
@@ -46,12 +47,4 @@ SInt32 openCompletely(const FSRef& file, WindowRef& opened)
     if (result == 0 && window)
         opened = window->windowRef_();
     return result;
-}
-
-}  // namespace
-
-void registerTimelineDocumentOpeners()
-{
-    registerTimelineFileOpeners(openQuietly, openCompletely);
-    registerTimelineWindowSaver(KQSaveTimelineInPlistFormat);
 }

@@ -27,7 +27,7 @@
 #include "model/timeline/timeline_rows_xml.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/time_transform.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
@@ -241,7 +241,7 @@ public:
             return;
         batch_.append(record, pending_);
         if (!announced_)
-            TIMELINE__window_calls().update_linked_label_windows(timeline_, row_, slot);
+            modelServices().timelineWindow.update_linked_label_windows(timeline_, row_, slot);
         announced_ = true;
     }
 

@@ -13,8 +13,9 @@ SInt32 row_name_column_width(const Time_Line__& timeline);
 SInt32 Get_Width_of_Content_Display_Rect(const Time_Line__& timeline);
 // The grip between the row name column and the rows, in the header band.
 void Get_Code_Instance_Dividor_Rect(const Time_Line__& timeline, Rect& r);
-// A timeline being deleted (see TimelineWindowCalls::window_closing and window_closed): what is
-// linked to its window lets go before its rows are freed; then its controls and the window go.
+// A timeline being deleted (see window_closing and window_closed of ModelServices::TimelineWindow):
+// what is linked to its window lets go before its rows are freed; then its controls and the window
+// go.
 void Close_Timeline_Window(Time_Line__& timeline);
 void Dispose_Timeline_Window(Time_Line__& timeline);
 // Empties the window's ribbon button slots (the window defines none). 0.

@@ -224,17 +224,15 @@ WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host)
     return window;
 }
 
-void registerTimelineWindowState()
+TimelineWindowState Timeline_Window_State_for_Dictionary(const Time_Line__& timeline)
 {
-    setTimelineWindowStateSource([](const Time_Line__& timeline) {
-        TimelineWindowState state;
-        if (const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class(); source && NSWindow::isLive(source->ns_window)) {
-            state.movie_window = source->window_ref;
-            state.movie_attached = static_cast<bool>(source->qt_movie);
-            state.movie_loops = state.movie_attached && source->qt_movie.get()->loops();
-        }
-        if (timeline.window_state().window_companion)
-            state.recent_matrix = timeline.window_state().window_companion->recentMatrixQuickOpenURL();
-        return state;
-    });
+    TimelineWindowState state;
+    if (const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class(); source && NSWindow::isLive(source->ns_window)) {
+        state.movie_window = source->window_ref;
+        state.movie_attached = static_cast<bool>(source->qt_movie);
+        state.movie_loops = state.movie_attached && source->qt_movie.get()->loops();
+    }
+    if (timeline.window_state().window_companion)
+        state.recent_matrix = timeline.window_state().window_companion->recentMatrixQuickOpenURL();
+    return state;
 }

@@ -6,6 +6,7 @@
 #include "platform/toolbox/windows/window.h"
 
 class Time_Line__;
+struct TimelineWindowState;
 struct CGContext;
 using CGContextRef = CGContext*;
 class NSWindow;
@@ -20,9 +21,9 @@ extern SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH;
 // timeline closes the window when it is deleted.
 WindowRef Create_new_TIMELINE_Window(long playhead_hidden, NSWindow*& host);
 
-// Lets the timeline dictionary read the timeline's movie window and toolbar state (see
-// setTimelineWindowStateSource). Part of the timeline's registration.
-void registerTimelineWindowState();
+// The timeline's movie window and toolbar state, as the timeline dictionary reads it
+// (ModelServices::windowStateOf).
+TimelineWindowState Timeline_Window_State_for_Dictionary(const Time_Line__& timeline);
 
 // A drawing pass lends the host window's cached Core Graphics context (ui/windows/carbon_host_window.h;
 // bottom-left system: drawing converts port coordinates with c_pass_flip_height); nested passes

@@ -1,6 +1,6 @@
 #include "timeline/window/timeline_window_state.h"
 
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 
 TimelineWindowStatePtr Make_Timeline_Window_State()
 {
@@ -13,7 +13,7 @@ namespace {
 // Set when the library loads, so that every program linking the window layer, with or without
 // the window's start-up, gives its timelines a window state.
 const bool gMakesWindowStates = [] {
-    TIMELINE__window_calls().make_window_state = Make_Timeline_Window_State;
+    modelServices().timelineWindow.make_window_state = Make_Timeline_Window_State;
     return true;
 }();
 

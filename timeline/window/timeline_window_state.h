@@ -9,7 +9,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 
 #include <cstdint>
 #include <memory>

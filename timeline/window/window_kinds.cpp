@@ -19,7 +19,6 @@
 #include "timeline/window/timeline_window_state.h"
 #include "moviewindow/movie_accessibility.h"
 #include "timeline/window/timeline_window.h"
-#include "timeline/window/timeline_window.h"
 #include "moviewindow/window_groups.h"
 #include "ui/controls/instance_popup_menu.h"
 #include "ui/windows/window_kind.h"
@@ -194,8 +193,4 @@ void registerTimelineWindowKinds()
     WINDOW__Register_Kind(TIMELINE_WINDOW, std::make_unique<TimelineWindowKind>());
     WINDOW__Register_Kind(SOURCE_MOVIE_WINDOW, std::make_unique<SourceMovieWindowKind>());
     WINDOW__Register_Kind(BW_XLABELS_EDIT_WINDOW, std::make_unique<LabelEditWindowKind>());
-    registerNewTimelineWindowMaker([] {
-        NSWindow* host = nullptr;
-        return Create_new_TIMELINE_Window(0, host);
-    });
 }

@@ -9,6 +9,7 @@
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
+#include "ui/services.h"
 #include "ui/windows/window_drawing.h"
 
 #include <cstdio>
@@ -30,13 +31,11 @@ bool sameWindow(const Entry& entry, const NSWindow* window)
 }
 
 // Takes every entry of a window that leaves the layer out of the list.
-WINDOW_LIST_PRV__Closing_Hook g_closingHook = nullptr;
-
 void forgetClosingWindow(const NSNotification& notification)
 {
     const auto* window = static_cast<const NSWindow*>(notification.object());
-    if (g_closingHook)
-        g_closingHook(const_cast<NSWindow*>(window));
+    if (void (*closing)(NSWindow*) = uiServices().windowClosing)
+        closing(const_cast<NSWindow*>(window));
     for (Entry** link = &g_first_window_Identification_Struct; *link;) {
         if (sameWindow(**link, window)) {
             Entry* gone = *link;
@@ -47,15 +46,6 @@ void forgetClosingWindow(const NSNotification& notification)
         }
     }
 }
-
-}  // namespace
-
-void WINDOW_LIST_PRV__Set_Closing_Hook(WINDOW_LIST_PRV__Closing_Hook hook)
-{
-    g_closingHook = hook;
-}
-
-namespace {
 
 void watchClosingWindows()
 {

@@ -41,10 +41,7 @@ extern window_Identification_Struct* g_first_window_Identification_Struct;
 // make the answer 0. The object is held as a pointer, never as a number.
 SInt32 WINDOW_LIST_PRV__Add_Window(NSWindow* window, long baseType, void* object, long fullType);
 SInt32 WINDOW_LIST_PRV__Add_Window(WindowRef window, long baseType, void* object, long fullType);
-// Called for a closing window while its entries are still registered (the saved window positions
-// store document windows here); null for none.
-using WINDOW_LIST_PRV__Closing_Hook = void (*)(NSWindow* window);
-void WINDOW_LIST_PRV__Set_Closing_Hook(WINDOW_LIST_PRV__Closing_Hook hook);
+// A closing window is told to UiServices::windowClosing while its entries are still registered.
 // Removes the first entry whose Cocoa window (or window reference) is the one given: 0 when the
 // list is empty, otherwise 1, also when nothing matched.
 SInt32 WINDOW_LIST_PRV__Remove_Window(NSWindow* window);

@@ -3,6 +3,7 @@
 #include "core/error_log.h"
 #include "core/window_services.h"
 #include "model/timeline/time_line.h"
+#include "ui/services.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/window_order.h"
 #include "ui/windows/window_registry.h"
@@ -16,12 +17,6 @@ std::map<SInt32, PartnerTimelineOf>& partners()
 {
     static std::map<SInt32, PartnerTimelineOf> registered;
     return registered;
-}
-
-NewTimelineWindowMaker& newWindowMaker()
-{
-    static NewTimelineWindowMaker maker = nullptr;
-    return maker;
 }
 
 Time_Line__* unlessClosing(void* object)
@@ -52,11 +47,6 @@ void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner)
     partners()[windowType] = partner;
 }
 
-void registerNewTimelineWindowMaker(NewTimelineWindowMaker maker)
-{
-    newWindowMaker() = maker;
-}
-
 WindowRef Get_Timeline_with_unique_ID(ConstStr255Param id)
 {
     // Shorter ids are not made by the clock: an empty or stray field must not find a timeline.
@@ -73,7 +63,8 @@ WindowRef Get_Timeline_with_unique_ID(ConstStr255Param id)
 
 WindowRef newTimelineWindow()
 {
-    return newWindowMaker() ? newWindowMaker()() : nullptr;
+    WindowRef (*maker)() = uiServices().newTimelineWindow;
+    return maker ? maker() : nullptr;
 }
 
 Time_Line__* timelineOfWindow(WindowRef window, TimelineReach reach)

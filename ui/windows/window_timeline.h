@@ -37,10 +37,8 @@ void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner);
 // null when none does and for ids of 9 characters or fewer.
 WindowRef Get_Timeline_with_unique_ID(ConstStr255Param id);
 
-// A new empty timeline window, made by the maker that the timeline window side registers; null
-// before one is registered or when the window cannot be made.
-using NewTimelineWindowMaker = WindowRef (*)();
-void registerNewTimelineWindowMaker(NewTimelineWindowMaker maker);
+// A new empty timeline window, made by the timeline windows (UiServices::newTimelineWindow); null
+// before they are set or when the window cannot be made.
 WindowRef newTimelineWindow();
 
 // The timeline object of a timeline window, closing or not; a null window is logged and answers

@@ -8,7 +8,7 @@
 #include "core/window_types.h"
 #include "tests/analysis/matrix_fixture.h"
 #include "model/capture/legacy_capture_state.h"
-#include "model/timeline/timeline_window_calls.h"
+#include "model/capture/services.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"
@@ -309,8 +309,8 @@ TEST_F(LiveCodeMatrixTest, CommandDraggingAMarkerMovesThePlayHead)
     struct Times {
         double start = 0, play = 0, end = 20;
     } times;
-    TimelineWindowCalls& calls = TIMELINE__window_calls();
-    const TimelineWindowCalls kept = calls;
+    ModelServices::TimelineWindow& calls = modelServices().timelineWindow;
+    const ModelServices::TimelineWindow kept = calls;
     calls.movie_times = [&times](Time_Line__&, double& start, double& play, double& end) {
         start = times.start, play = times.play, end = times.end;
         return 0;

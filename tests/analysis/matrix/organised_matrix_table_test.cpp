@@ -76,7 +76,6 @@ protected:
         buildFixture();
         giveLabelsByteTexts();
         Code_Matrix_Organiser_V3_register_window_kind();
-        Register_Organised_Matrix_Table_Clicks();
         testsupport::scriptedPrompts().reset();
     }
     ~OrganisedTableTest() override

@@ -5,6 +5,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
+#include "moviemaking/export/services.h"
 #include "moviemaking/outputs/frequency_report.h"
 #include "moviemaking/outputs/output_producers.h"
 #include "moviemaking/outputs/output_window.h"
@@ -325,13 +326,15 @@ TEST_F(FrequencyReport, TheVideoCaptureDeviceInformationShowsTheNameAndTheChanne
                 texts.push_back(CFStringToUTF8(shown->text.get()));
         return texts;
     };
-    registerVideoCaptureDeviceReader(nullptr);
+    auto& reader = movieMakingServices().videoCaptureDevice;
+    const auto kept = reader;
+    reader = nullptr;
     ASSERT_EQ(DoMenu_Output_Video_Card_Information(), 0);
     OUTPUT_Class__* output = OUTPUT_Class__::of(Front_Window_Of_Type(OUTPUT_WINDOW));
     ASSERT_TRUE(output);
     EXPECT_EQ(textsOfLastSection(*output), (std::vector<std::string>{"Video capture device:  ", " (video device not found)"}));
 
-    registerVideoCaptureDeviceReader([] {
+    reader = [] {
         VideoCaptureDeviceFacts device;
         device.name = "Card A";
         device.hasChannel = true;
@@ -340,9 +343,9 @@ TEST_F(FrequencyReport, TheVideoCaptureDeviceInformationShowsTheNameAndTheChanne
         device.videoRect = Rect{10, 20, 250, 380};
         device.channelBounds = Rect{0, 0, 240, 320};
         return device;
-    });
+    };
     ASSERT_EQ(DoMenu_Output_Video_Card_Information(), 0);
-    registerVideoCaptureDeviceReader(nullptr);
+    reader = kept;
     EXPECT_EQ(textsOfLastSection(*output),
               (std::vector<std::string>{"Video capture device:  ", "Card A", "Video source bounds: ", "Error getting source bounds.",
                                         "Left: 0   Right: 720   Top: 0   Bottom: 480", "Width: 720   Height: 480", "Video rect: ",
