@@ -98,9 +98,10 @@ void Time_Line__::Dispose_Rows()
     for (const auto& row : rows_)
         std::ranges::move(row->instances_, std::back_inserter(records));
     std::ranges::sort(records, {}, [](const auto& record) { return record.get(); });
-    // What each record owns lies apart from it: it is asked for ahead, as a long copy does.
+    // What each record owns lies apart from it: it is asked for ahead, as a long copy does, with
+    // the label paths' strings, which freeing releases.
     for (std::size_t i = 0; i < records.size(); ++i) {
-        timeline::prefetchContentAhead(
+        timeline::prefetchContentAhead<true>(
             [&](std::size_t ahead) { return i + ahead < records.size() ? records[i + ahead].get() : nullptr; });
         records[i].reset();
     }
