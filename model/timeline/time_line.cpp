@@ -9,6 +9,7 @@
 #include "instance_prefetch.h"
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
+#include "platform/toolbox/heap_tidying.h"
 #include "timeline_undo.h"
 #include "timeline_window_calls.h"
 
@@ -26,6 +27,9 @@ SInt32 sg_timelines_made = 0;
 // View changes before a close asks to save the timeline, and the count a zoom raises them to.
 constexpr UInt32 kViewChangesBeforeMarking = 15;
 constexpr UInt32 kViewChangesAfterAZoom = 20;
+// A record owns some twenty small blocks (labels' texts and paths): the heap merges those of this
+// many records at a time, while they are still in the caches (platform/toolbox/heap_tidying.h).
+constexpr std::size_t kRecordsBetweenHeapTidyings = 256;
 
 }  // namespace
 
@@ -104,6 +108,8 @@ void Time_Line__::Dispose_Rows()
         timeline::prefetchContentAhead<true>(
             [&](std::size_t ahead) { return i + ahead < records.size() ? records[i + ahead].get() : nullptr; });
         records[i].reset();
+        if (i % kRecordsBetweenHeapTidyings == kRecordsBetweenHeapTidyings - 1)
+            Tidy_Freed_Small_Blocks();
     }
     records.clear();
     rows_.clear();
