@@ -3,6 +3,8 @@
 
 #include "instance.h"
 #include "labels.h"
+#include "platform/cf/array.h"
+#include "platform/cf/string.h"
 #include "rows.h"
 
 #include <cstddef>
@@ -18,17 +20,51 @@ namespace timeline {
         __builtin_prefetch(bytes + at);
 }
 
+// The label paths' strings of the records 5, 3 and 1 ahead: each path's list of strings, the
+// strings, then their characters.
+template <typename RecordAt>
+[[gnu::always_inline]] inline void prefetchPathsAhead(RecordAt recordAt)
+{
+    if (const instance_STRUCT* r = recordAt(5)) {
+        for (const auto& label : r->labels) {
+            if (const NSArray* path = label->c_LABELS_mut_array.get(); path && !path->values().empty())
+                prefetchBytes(path->values().data(), path->values().size() * sizeof(void*));
+        }
+    }
+    if (const instance_STRUCT* r = recordAt(3)) {
+        for (const auto& label : r->labels) {
+            if (const NSArray* path = label->c_LABELS_mut_array.get()) {
+                for (const void* text : path->values())
+                    __builtin_prefetch(text, 1);
+            }
+        }
+    }
+    if (const instance_STRUCT* r = recordAt(1)) {
+        for (const auto& label : r->labels) {
+            if (const NSArray* path = label->c_LABELS_mut_array.get()) {
+                for (const void* text : path->values()) {
+                    if (CFGetTypeID(text) == CFStringGetTypeID())
+                        __builtin_prefetch(static_cast<const NSString*>(text)->characters().data());
+                }
+            }
+        }
+    }
+}
+
 // A pass over many records waits mostly on memory: the records, their label lists, labels and texts
 // lie apart. Each is asked for some records ahead of its use, every level once the level above has
 // come. recordAt(ahead) is the record the pass reads that many records after the present one, null
-// past the last. The texts are asked for to be written: a copy counts their owners.
-template <typename RecordAt>
+// past the last. The texts are asked for to be written: a copy counts their owners. With paths, the
+// pass also reads each label path's strings and their characters (a merge compares the paths, a
+// close releases them): those levels come last, so every level is asked for further ahead.
+template <bool kWithPaths = false, typename RecordAt>
 [[gnu::always_inline]] inline void prefetchContentAhead(RecordAt recordAt)
 {
-    constexpr int kRecordsAhead = 16;
-    constexpr int kListsAhead = 8;
-    constexpr int kLabelsAhead = 4;
-    constexpr int kTextsAhead = 2;
+    constexpr int kPathLevels = kWithPaths ? 3 : 0;
+    constexpr int kTextsAhead = 2 + 2 * kPathLevels;
+    constexpr int kLabelsAhead = kTextsAhead + 2;
+    constexpr int kListsAhead = kLabelsAhead + 4;
+    constexpr int kRecordsAhead = kListsAhead + 8;
     if (const instance_STRUCT* r = recordAt(kRecordsAhead)) {
         // From the record's start to the end of what a copy or a save reads from it.
         const auto* end = reinterpret_cast<const char*>(&r->movie_part_file + 1);
@@ -48,6 +84,8 @@ template <typename RecordAt>
         if (r->free_text)
             __builtin_prefetch(r->free_text.get(), 1);
     }
+    if constexpr (kWithPaths)
+        prefetchPathsAhead(recordAt);
 }
 
 // The same for a walk over a row's slots 1 to count, now at slot i.

@@ -173,7 +173,7 @@ private:
         for (const long survivor : survivors) {
             absorbed.clear();
             for (long n = survivor; n != kNone; n = absorbedNext_[n], ++at) {
-                timeline::prefetchContentAhead(recordAhead);
+                timeline::prefetchContentAhead<true>(recordAhead);
                 if (n != survivor)
                     absorbed.push_back(records_[n]);
             }

@@ -10,6 +10,7 @@
 #include "instance_prefetch.h"
 #include "model/capture/legacy_capture_state.h"
 #include "platform/cf/clock.h"
+#include "platform/toolbox/heap_tidying.h"
 #include "timeline_undo.h"
 #include "model/capture/services.h"
 
@@ -27,6 +28,9 @@ SInt32 sg_timelines_made = 0;
 // View changes before a close asks to save the timeline, and the count a zoom raises them to.
 constexpr UInt32 kViewChangesBeforeMarking = 15;
 constexpr UInt32 kViewChangesAfterAZoom = 20;
+// A record owns some twenty small blocks (labels' texts and paths): the heap merges those of this
+// many records at a time, while they are still in the caches (platform/toolbox/heap_tidying.h).
+constexpr std::size_t kRecordsBetweenHeapTidyings = 256;
 
 }  // namespace
 
@@ -124,11 +128,14 @@ void Time_Line__::Dispose_Rows()
     for (const auto& row : rows_)
         std::ranges::move(row->instances_, std::back_inserter(records));
     std::ranges::sort(records, {}, [](const auto& record) { return record.get(); });
-    // What each record owns lies apart from it: it is asked for ahead, as a long copy does.
+    // What each record owns lies apart from it: it is asked for ahead, as a long copy does, with
+    // the label paths' strings, which freeing releases.
     for (std::size_t i = 0; i < records.size(); ++i) {
-        timeline::prefetchContentAhead(
+        timeline::prefetchContentAhead<true>(
             [&](std::size_t ahead) { return i + ahead < records.size() ? records[i + ahead].get() : nullptr; });
         records[i].reset();
+        if (i % kRecordsBetweenHeapTidyings == kRecordsBetweenHeapTidyings - 1)
+            Tidy_Freed_Small_Blocks();
     }
     records.clear();
     rows_.clear();

@@ -4,6 +4,8 @@
 #include "model/timeline/instance_id_index.h"
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -106,6 +108,72 @@ TEST_F(TimelineTest, IdsOfEveryLengthReadBackAndAreFound)
             EXPECT_EQ(row, 0);
         }
         previous = text;
+    }
+}
+
+// Every edit that moves records to other slots or rows, takes them away or brings them back
+// (a sort, a row move, a deletion, undo of each): after each step every id leads to the slot that
+// holds it now, through the whole timeline and through its row.
+TEST_F(TimelineTest, IdsLeadToTheirInstancesAfterEditsThatMoveThem)
+{
+    rows(3);
+    add(1, 10, 20);
+    add(1, 30, 40);
+    add(2, 5, 8);
+    const std::array<std::vector<unsigned char>, 3> ids{pascalID("A"), pascalID("B"), pascalID("C")};
+    timeline.Set_Instance_Unique_ID(1, 1, ids[0].data());
+    timeline.Set_Instance_Unique_ID(1, 2, ids[1].data());
+    timeline.Set_Instance_Unique_ID(2, 1, ids[2].data());
+    const auto undo = [this] { timeline.UNDO_or_REDO__from_dictionary_Item(0); };
+    using Place = std::pair<SInt32, SInt32>;
+    struct Step {
+        const char* name;
+        std::function<void()> edit;
+        std::array<Place, 3> places;   // of A, B and C; (0, 0): not found
+    };
+    const Step steps[] = {
+        {"as added", [] {}, {Place{1, 1}, Place{1, 2}, Place{2, 1}}},
+        {"A given later times and sorted behind B",
+         [this] {
+             timeline.Set_Instance_Times(1, 1, 50, 60, 0);
+             timeline.Sort_Row_Instances_by_start_time(1);
+         },
+         {Place{1, 2}, Place{1, 1}, Place{2, 1}}},
+        {"row 1 moved to the end",
+         [this] {
+             timeline.UNDO__Remember_Whole_Timeline(1);
+             timeline.Move_Row_To(1, 3);
+         },
+         {Place{3, 2}, Place{3, 1}, Place{1, 1}}},
+        {"the row move undone", undo, {Place{1, 2}, Place{1, 1}, Place{2, 1}}},
+        {"A deleted",
+         [this] {
+             timeline.UNDO__Remember_Single_Row(1, 1);
+             timeline.Delete_Instance(1, 2, 0);
+         },
+         {Place{0, 0}, Place{1, 1}, Place{2, 1}}},
+        {"the deletion undone", undo, {Place{1, 2}, Place{1, 1}, Place{2, 1}}},
+        {"C's row moved above row 1 and A deleted again",
+         [this] {
+             timeline.Move_Row_To(2, 1);
+             timeline.Delete_Instance(2, 2, 0);
+         },
+         {Place{0, 0}, Place{2, 1}, Place{1, 1}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit();
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            SCOPED_TRACE(textOf(ids[i].data()));
+            Place found{-1, -1};
+            timeline.Find_Instance_with_Unique_ID(ids[i].data(), found.first, found.second);
+            EXPECT_EQ(found, step.places[i]);
+            for (SInt32 row = 1; row <= timeline.Number_Code_Rows(); ++row) {
+                SInt32 instance = -1;
+                timeline.Find_Instance_with_Unique_ID_in_row(ids[i].data(), row, instance);
+                EXPECT_EQ(instance, row == step.places[i].first ? step.places[i].second : 0) << "row " << row;
+            }
+        }
     }
 }
 
