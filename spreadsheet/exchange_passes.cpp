@@ -3,10 +3,9 @@
 // the passes never exchange them, so exchanging by that standing is exchanging by the order.
 //
 // A pass moves every row that has a higher row before it in its run (the stretch between fixed
-// rows) one slot up, and so lowers by one each row's count of higher rows before it. The counts
-// after k passes are those before less k (none below 0), and they place every row: taken from the
-// lowest up, a row goes to the free slot of its run that has as many free slots before it as its
-// count, since the rows still to be placed there are the higher ones.
+// rows) one slot up, so pass j exchanges once for each row with at least j higher rows before it.
+// k passes run side by side carry the k highest rows met so far: each slot takes the lower of the
+// row arriving in it and the lowest carried one, and the last k slots take the carried rows in order.
 #include "exchange_passes.h"
 
 #include <bit>
@@ -15,26 +14,14 @@
 
 namespace {
 
-// Counts at the slots 0..n-1 of a run (a Fenwick tree over a power of two of slots, so that a
-// search takes the same steps whatever it finds).
+// Counts at the slots 0..n-1 of a run (a Fenwick tree).
 class SlotCounts {
 public:
-    // Each slot counting `each`.
-    void reset(std::size_t n, std::uint32_t each)
-    {
-        tree_.resize(std::bit_ceil(n) + 1);
-        for (std::size_t i = 1; i < tree_.size(); ++i)
-            tree_[i] = each * static_cast<std::uint32_t>(i & (0 - i));
-    }
+    void reset(std::size_t n) { tree_.assign(n + 1, 0); }
     void add(std::size_t slot)
     {
         for (++slot; slot < tree_.size(); slot += slot & (0 - slot))
             ++tree_[slot];
-    }
-    void remove(std::size_t slot)
-    {
-        for (++slot; slot < tree_.size(); slot += slot & (0 - slot))
-            --tree_[slot];
     }
     // The total of the counts before slot.
     std::uint32_t before(std::size_t slot) const
@@ -44,21 +31,32 @@ public:
             total += tree_[slot];
         return total;
     }
-    // The first slot at which the total of the counts up to it exceeds `total`.
-    std::size_t whereTotalExceeds(std::uint32_t total) const
-    {
-        std::size_t slot = 0;
-        for (std::size_t step = (tree_.size() - 1) / 2; step > 0; step /= 2) {
-            const std::uint32_t count = tree_[slot + step];
-            const std::uint32_t within = 0 - static_cast<std::uint32_t>(count <= total);   // all ones or none
-            slot += step & within;
-            total -= count & within;
-        }
-        return slot;
-    }
 
 private:
     std::vector<std::uint32_t> tree_;
+};
+
+// Ranks 0..n-1 of one run held, and the lowest of them found from one held before.
+class HeldRanks {
+public:
+    explicit HeldRanks(std::size_t n) : words_(n / 64 + 1) {}
+    void hold(std::uint32_t rank) { words_[rank / 64] |= std::uint64_t{1} << (rank % 64); }
+    void release(std::uint32_t rank) { words_[rank / 64] &= ~(std::uint64_t{1} << (rank % 64)); }
+    // The lowest rank held from `from` (at most n) on; n when none.
+    std::uint32_t lowestFrom(std::uint32_t from, std::uint32_t n) const
+    {
+        std::size_t word = from / 64;
+        std::uint64_t bits = words_[word] & (~std::uint64_t{0} << (from % 64));
+        while (bits == 0) {
+            if (++word == words_.size())
+                return n;
+            bits = words_[word];
+        }
+        return static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+
+private:
+    std::vector<std::uint64_t> words_;
 };
 
 using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
@@ -94,6 +92,16 @@ RowOrder sortedInRuns(const RowOrder& sorted, const Runs& runs)
     return in_runs;
 }
 
+// Each row's rank within its run, from 0 for its lowest row.
+std::vector<std::uint32_t> ranksInRuns(const RowOrder& in_runs, const Runs& runs)
+{
+    std::vector<std::uint32_t> rank(in_runs.size());
+    for (const auto& [begin, end] : runs)
+        for (std::size_t i = begin; i < end; ++i)
+            rank[in_runs[i]] = static_cast<std::uint32_t>(i - begin);
+    return rank;
+}
+
 // Each row's count of higher rows before it in its run: rows taken from the lowest up find every
 // lower row taken.
 std::vector<std::uint32_t> higherBefore(const RowOrder& in_runs, const Runs& runs)
@@ -101,7 +109,7 @@ std::vector<std::uint32_t> higherBefore(const RowOrder& in_runs, const Runs& run
     std::vector<std::uint32_t> higher(in_runs.size());
     SlotCounts taken;
     for (const auto& [begin, end] : runs) {
-        taken.reset(end - begin, 0);
+        taken.reset(end - begin);
         for (std::size_t i = begin; i < end; ++i) {
             const std::size_t slot = in_runs[i] - begin;
             higher[in_runs[i]] = static_cast<std::uint32_t>(slot) - taken.before(slot);
@@ -111,8 +119,7 @@ std::vector<std::uint32_t> higherBefore(const RowOrder& in_runs, const Runs& run
     return higher;
 }
 
-// The exchanges each pass makes, the first pass first, until one makes none: pass j exchanges
-// once for each row with at least j higher rows before it.
+// The exchanges each pass makes, the first pass first, until one makes none.
 std::vector<long long> exchangesByPass(const std::vector<std::uint32_t>& higher)
 {
     std::vector<long long> by_pass(higher.empty() ? 0 : *std::ranges::max_element(higher));
@@ -125,37 +132,46 @@ std::vector<long long> exchangesByPass(const std::vector<std::uint32_t>& higher)
 }
 
 // The order after `passes` whole passes.
-RowOrder afterPasses(const RowOrder& in_runs, const Runs& runs, const std::vector<std::uint32_t>& higher,
-                     std::uint32_t passes)
+RowOrder afterPasses(const RowOrder& in_runs, const Runs& runs, const std::vector<std::uint32_t>& rank,
+                     std::size_t passes)
 {
     RowOrder order(in_runs.size());
-    SlotCounts free;
     for (const auto& [begin, end] : runs) {
-        const auto first = in_runs.begin() + static_cast<std::ptrdiff_t>(begin);
-        const auto last = in_runs.begin() + static_cast<std::ptrdiff_t>(end);
-        if (std::all_of(first, last, [&](std::size_t row) { return higher[row] <= passes; })) {
-            std::copy(first, last, order.begin() + static_cast<std::ptrdiff_t>(begin));
+        const auto n = static_cast<std::uint32_t>(end - begin);
+        const std::size_t* by_rank = in_runs.data() + begin;
+        std::size_t* slot = order.data() + begin;
+        if (passes + 1 >= n) {   // n - 1 passes put any run in order
+            std::copy(by_rank, by_rank + n, slot);
             continue;
         }
-        free.reset(end - begin, 1);
-        for (auto row = first; row != last; ++row) {
-            const std::size_t slot = free.whereTotalExceeds(higher[*row] - std::min(higher[*row], passes));
-            order[begin + slot] = *row;
-            free.remove(slot);
+        HeldRanks carried(n);
+        for (std::size_t row = begin; row < begin + passes; ++row)
+            carried.hold(rank[row]);
+        std::uint32_t lowest = carried.lowestFrom(0, n);
+        for (std::size_t row = begin + passes; row < end; ++row) {
+            const std::uint32_t arriving = rank[row];
+            if (arriving < lowest) {
+                *slot++ = by_rank[arriving];
+                continue;
+            }
+            *slot++ = by_rank[lowest];
+            carried.hold(arriving);
+            carried.release(lowest);
+            lowest = carried.lowestFrom(lowest, n);
         }
+        for (; lowest < n; lowest = carried.lowestFrom(lowest + 1, n))
+            *slot++ = by_rank[lowest];
     }
     return order;
 }
 
-// One pass over order from `exchanges` made, ending on reaching `bound` exchanges.
-void passUntil(RowOrder& order, const RowOrder& sorted, const std::vector<bool>& fixed, long long exchanges,
-               long long bound)
+// One pass over order from `exchanges` made, ending on reaching `bound` exchanges. Neighbours that
+// are not fixed lie in one run, where they compare by rank.
+void passUntil(RowOrder& order, const std::vector<std::uint32_t>& rank, const std::vector<bool>& fixed,
+               long long exchanges, long long bound)
 {
-    std::vector<std::size_t> standing(sorted.size());   // by row: where it stands in sorted
-    for (std::size_t i = 0; i < sorted.size(); ++i)
-        standing[sorted[i]] = i;
     for (std::size_t r = 0; r + 1 < order.size(); ++r) {
-        if (isFixed(fixed, r) || isFixed(fixed, r + 1) || standing[order[r + 1]] > standing[order[r]])
+        if (isFixed(fixed, r) || isFixed(fixed, r + 1) || rank[order[r + 1]] > rank[order[r]])
             continue;
         std::swap(order[r], order[r + 1]);
         if (++exchanges >= bound)
@@ -169,8 +185,7 @@ RowOrder exchangeOrderOfSorted(const RowOrder& sorted, const std::vector<bool>& 
 {
     const Runs runs = runsOf(sorted.size(), fixed);
     const RowOrder in_runs = sortedInRuns(sorted, runs);
-    const std::vector<std::uint32_t> higher = higherBefore(in_runs, runs);
-    const std::vector<long long> by_pass = exchangesByPass(higher);
+    const std::vector<long long> by_pass = exchangesByPass(higherBefore(in_runs, runs));
     std::size_t passes = 0;
     long long exchanges = 0;
     while (passes < by_pass.size() && exchanges + by_pass[passes] < bound.exchanges)
@@ -178,8 +193,9 @@ RowOrder exchangeOrderOfSorted(const RowOrder& sorted, const std::vector<bool>& 
     const bool cut_short = passes < by_pass.size() && !bound.finish_pass;
     if (passes < by_pass.size() && bound.finish_pass)
         ++passes;
-    RowOrder order = afterPasses(in_runs, runs, higher, static_cast<std::uint32_t>(passes));
+    const std::vector<std::uint32_t> rank = ranksInRuns(in_runs, runs);
+    RowOrder order = afterPasses(in_runs, runs, rank, passes);
     if (cut_short)
-        passUntil(order, sorted, fixed, exchanges, bound.exchanges);
+        passUntil(order, rank, fixed, exchanges, bound.exchanges);
     return order;
 }
