@@ -8,6 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -87,6 +92,44 @@ bool sameTextExactly(CFStringRef a, CFStringRef b)
     return CFStringCompare(a, b, 0) == kCFCompareEqualTo;
 }
 
+// The rows (indices into keys) in the order a stable sort by `above` puts them. Rows of one folded
+// text belong neither above nor below each other, so each distinct text is sorted once and every
+// row takes its text's place, rows of equal place in their own order.
+template <class Above>
+RowOrder stableTextOrder(const std::vector<TextKey>& keys, Above above)
+{
+    static_assert(!(kTextOrder & kCFCompareLocalized), "keys compare by their folded texts alone");
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::unordered_map<std::u16string_view, std::uint32_t> text_of_folding;
+    text_of_folding.reserve(keys.size());
+    RowOrder first_row;                                  // by distinct text: the first row holding it
+    std::vector<std::uint32_t> text_of(keys.size());    // by row
+    std::uint32_t empty_text = kNone;
+    for (std::size_t row = 0; row < keys.size(); ++row) {
+        std::uint32_t& text =
+            keys[row].empty ? empty_text : text_of_folding.try_emplace(keys[row].order.folded, kNone).first->second;
+        if (text == kNone) {
+            text = static_cast<std::uint32_t>(first_row.size());
+            first_row.push_back(row);
+        }
+        text_of[row] = text;
+    }
+    RowOrder texts(first_row.size());
+    std::iota(texts.begin(), texts.end(), std::size_t{0});
+    std::stable_sort(texts.begin(), texts.end(), [&](std::size_t a, std::size_t b) { return above(first_row[a], first_row[b]); });
+    std::vector<std::size_t> place(texts.size());   // by text
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        place[texts[i]] = place[texts[i - 1]] + (above(first_row[texts[i - 1]], first_row[texts[i]]) ? 1 : 0);
+    std::vector<std::size_t> next(texts.size() + 1);   // by place: where its next row goes
+    for (const std::uint32_t text : text_of)
+        ++next[place[text] + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    RowOrder sorted(keys.size());
+    for (std::size_t row = 0; row < keys.size(); ++row)
+        sorted[next[place[text_of[row]]]++] = row;
+    return sorted;
+}
+
 // The text sort of rows first..last (last 0: to the end), the cached texts left as they are.
 void sortRowsAlphabetically(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 descending, SInt32 first, SInt32 last)
 {
@@ -109,7 +152,7 @@ void sortRowsAlphabetically(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 d
     std::vector<bool> fixed(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         fixed[i] = !keys[i].has_object;
-    applyRowOrder(sheet, first, exchangeOrder(keys.size(), above, fixed, kTextExchangeBound));
+    applyRowOrder(sheet, first, exchangeOrderOfSorted(stableTextOrder(keys, above), fixed, kTextExchangeBound));
 }
 
 // The frequency sort of rows first..last, the cached texts left as they are.

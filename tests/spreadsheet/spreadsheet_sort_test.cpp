@@ -133,8 +133,9 @@ TEST_F(SheetSort, MovieReferencesComeFirstByStartTime)
 TEST_F(SheetSort, SortsMatchLiteralPassesOnRandomSheets)
 {
     std::mt19937 random(1234);
-    const char* words[] = {"a", "A", "b", "item 2", "item 10", "Item 2", "", "z", "zz", "10", "9"};
-    for (int round = 0; round < 30; ++round) {
+    // "item 02" and "09" are other texts than "item 2" and "9" that compare as equal to them.
+    const char* words[] = {"a", "A", "b", "item 2", "item 10", "Item 2", "item 02", "", "z", "zz", "10", "9", "09"};
+    for (int round = 0; round < 90; ++round) {
         const std::size_t n = 1 + random() % 14;
         Texts texts;
         std::vector<double> starts;
