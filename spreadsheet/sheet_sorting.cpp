@@ -3,223 +3,25 @@
 // keys keep their order, and a sort ends early after a fixed number of exchanges.
 #include "spread_sheet.h"
 
+#include "exchange_passes.h"
 #include "platform/cf/compare_keys.h"
 
-
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
-#include <span>
-#include <utility>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
-constexpr long kTextExchangeCap = 10'000'000;
-constexpr long kMovieTimeExchangeCap = 1'000'000;
+constexpr ExchangeBound kTextExchangeBound{10'000'000, false};
+constexpr ExchangeBound kMovieTimeExchangeBound{1'000'000, true};
 constexpr SInt32 kLongestRun = 10'000;
 constexpr SInt32 kMostGroups = 10'000;
 constexpr SInt32 kMostNestedPairs = 9'999;
 constexpr CFOptionFlags kTextOrder = kCFCompareCaseInsensitive | kCFCompareNumerically;
-
-using Order = std::vector<std::size_t>;
-
-// Stable merge sort of order by `above` (true when its first row belongs above its second); answers
-// the number of pairs it found out of order, which is the number of neighbour exchanges that passes
-// would make.
-template <class Above>
-long long mergeSortCountingExchanges(Order& order, Above above)
-{
-    const std::size_t n = order.size();
-    Order buffer(n);
-    long long exchanges = 0;
-    for (std::size_t width = 1; width < n; width *= 2) {
-        for (std::size_t low = 0; low < n; low += 2 * width) {
-            const std::size_t middle = std::min(low + width, n);
-            const std::size_t high = std::min(low + 2 * width, n);
-            std::size_t i = low;
-            std::size_t j = middle;
-            std::size_t k = low;
-            while (i < middle && j < high) {
-                if (above(order[j], order[i])) {
-                    exchanges += static_cast<long long>(middle - i);
-                    buffer[k++] = order[j++];
-                } else {
-                    buffer[k++] = order[i++];
-                }
-            }
-            k = std::copy(order.begin() + static_cast<std::ptrdiff_t>(i), order.begin() + static_cast<std::ptrdiff_t>(middle),
-                          buffer.begin() + static_cast<std::ptrdiff_t>(k)) - buffer.begin();
-            std::copy(order.begin() + static_cast<std::ptrdiff_t>(j), order.begin() + static_cast<std::ptrdiff_t>(high),
-                      buffer.begin() + static_cast<std::ptrdiff_t>(k));
-        }
-        order.swap(buffer);
-    }
-    return exchanges;
-}
-
-// A row's place in the exchange passes: its rank in the sorted order (equal keys share one) above
-// its index. Places compare as their ranks do, since the passes never exchange rows of equal rank,
-// which so keep the order of their indices.
-using Place = std::uint64_t;
-constexpr Place kAboveEveryPlace = std::numeric_limits<Place>::max();
-constexpr std::size_t kPassesAtOnce = 8;
-
-std::size_t rankOf(Place place) { return static_cast<std::size_t>(place >> 32); }
-
-// Passes whole passes of neighbour exchanges over places, in one sweep: each pass carries the
-// highest place it has met, one step behind the pass before it, whose lower place it takes as its
-// next one. The passes thus run side by side.
-template <std::size_t Passes>
-void passesAtOnce(std::span<Place> places)
-{
-    std::array<Place, Passes> carried{};   // 0: no place lies below
-    const auto step = [&carried](Place place) {
-        for (Place& higher : carried) {
-            const Place lower = std::min(place, higher);
-            higher = std::max(place, higher);
-            place = lower;
-        }
-        return place;
-    };
-    // The last pass settles the place Passes before the one the first pass reads.
-    const std::size_t n = places.size();
-    for (std::size_t i = 0; i < std::min(n, Passes); ++i)
-        step(places[i]);
-    for (std::size_t i = Passes; i < n; ++i)
-        places[i - Passes] = step(places[i]);
-    for (std::size_t i = n; i < n + Passes; ++i) {
-        const Place settled = step(kAboveEveryPlace);
-        if (i >= Passes)
-            places[i - Passes] = settled;
-    }
-}
-
-void wholePasses(std::span<Place> places, std::size_t passes)
-{
-    for (; passes >= kPassesAtOnce; passes -= kPassesAtOnce)
-        passesAtOnce<kPassesAtOnce>(places);
-    for (; passes > 0; --passes)
-        passesAtOnce<1>(places);
-}
-
-// The runs of rows that are not fixed, as spans of places.
-std::vector<std::span<Place>> movableRuns(std::vector<Place>& places, const std::vector<bool>& fixed)
-{
-    std::vector<std::span<Place>> runs;
-    for (std::size_t begin = 0; begin < places.size();) {
-        std::size_t end = begin;
-        while (end < places.size() && (fixed.empty() || !fixed[end]))
-            ++end;
-        if (end - begin > 1)
-            runs.emplace_back(places.data() + begin, end - begin);
-        begin = end + 1;
-    }
-    return runs;
-}
-
-// Counts of the ranks met, by rank (a Fenwick tree).
-class RankCounts {
-public:
-    explicit RankCounts(std::size_t ranks) : tree_(ranks + 1) {}
-    void add(std::size_t rank, long count)
-    {
-        for (++rank; rank < tree_.size(); rank += rank & (0 - rank))
-            tree_[rank] += count;
-    }
-    long atMost(std::size_t rank) const
-    {
-        long count = 0;
-        for (++rank; rank > 0; rank -= rank & (0 - rank))
-            count += tree_[rank];
-        return count;
-    }
-
-private:
-    std::vector<long> tree_;
-};
-
-// The exchanges each pass makes (the first pass first) until the runs are in order. A pass moves
-// every place that has higher places before it in its run one step up, so pass j exchanges once
-// for each place with at least j of them.
-std::vector<long> exchangesByPass(std::size_t ranks, const std::vector<std::span<Place>>& runs)
-{
-    std::vector<long> with_higher_before;   // places by their count of higher places before
-    RankCounts met(ranks);
-    for (const std::span<Place> run : runs) {
-        for (std::size_t k = 0; k < run.size(); ++k) {
-            const auto higher = static_cast<std::size_t>(static_cast<long>(k) - met.atMost(rankOf(run[k])));
-            if (higher >= with_higher_before.size())
-                with_higher_before.resize(higher + 1);
-            ++with_higher_before[higher];
-            met.add(rankOf(run[k]), 1);
-        }
-        for (const Place place : run)
-            met.add(rankOf(place), -1);
-    }
-    std::vector<long> by_pass(with_higher_before.empty() ? 0 : with_higher_before.size() - 1);
-    for (std::size_t j = by_pass.size(); j > 0; --j)
-        by_pass[j - 1] = with_higher_before[j] + (j < by_pass.size() ? by_pass[j] : 0);
-    return by_pass;
-}
-
-// One pass of neighbour exchanges, pairs with a fixed row passed over; it ends at `cap` exchanges
-// unless finish_pass.
-void onePass(std::vector<Place>& places, const std::vector<bool>& fixed, long exchanges, long cap, bool finish_pass)
-{
-    for (std::size_t r = 0; r + 1 < places.size(); ++r) {
-        if ((!fixed.empty() && (fixed[r] || fixed[r + 1])) || !(places[r + 1] < places[r]))
-            continue;
-        std::swap(places[r], places[r + 1]);
-        if (++exchanges >= cap && !finish_pass)
-            return;
-    }
-}
-
-// Passes of neighbour exchanges over places: a pair is exchanged when the lower row belongs above
-// the upper one, unless either row is fixed. The passes end when one exchanges nothing, or at
-// `cap` exchanges (after the pass in progress when finish_pass). The passes that end below the cap
-// run whole over each run of rows that are not fixed; the one that reaches it runs pair by pair.
-void exchangeNeighbours(std::vector<Place>& places, const std::vector<bool>& fixed, long cap, bool finish_pass)
-{
-    const std::vector<std::span<Place>> runs = movableRuns(places, fixed);
-    const std::vector<long> by_pass = exchangesByPass(places.size(), runs);
-    std::size_t whole = 0;
-    long exchanges = 0;
-    while (whole < by_pass.size() && exchanges + by_pass[whole] < cap)
-        exchanges += by_pass[whole++];
-    for (const std::span<Place> run : runs)
-        wholePasses(run, whole);
-    if (whole < by_pass.size())
-        onePass(places, fixed, exchanges, cap, finish_pass);
-}
-
-// The order of n rows (indices from 0) that the exchange passes reach; `fixed` rows (none when
-// empty) keep their places. Without fixed rows and within the cap a stable sort gives that same
-// order at n log n. Otherwise the passes run, on the rows' ranks in that sorted order, so that each
-// comparison is cheap.
-template <class Above>
-Order sortedOrder(std::size_t n, Above above, const std::vector<bool>& fixed, long cap, bool finish_pass)
-{
-    Order merged(n);
-    std::iota(merged.begin(), merged.end(), 0);
-    const bool any_fixed = std::find(fixed.begin(), fixed.end(), true) != fixed.end();
-    if (mergeSortCountingExchanges(merged, above) <= cap && !any_fixed)
-        return merged;
-    std::vector<Place> rank(n);
-    for (std::size_t i = 1; i < n; ++i)
-        rank[merged[i]] = rank[merged[i - 1]] + (above(merged[i - 1], merged[i]) ? 1 : 0);
-    std::vector<Place> places(n);
-    for (std::size_t i = 0; i < n; ++i)
-        places[i] = rank[i] << 32 | i;
-    exchangeNeighbours(places, fixed, cap, finish_pass);
-    Order order(n);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = static_cast<std::size_t>(places[i] & 0xFFFF'FFFF);
-    return order;
-}
 
 struct TextKey {
     CFStringCompareKey order;   // the text folded once for the sort's comparisons
@@ -228,7 +30,7 @@ struct TextKey {
 };
 
 // Puts rows first..last of every column into order (indices from 0 within the range).
-void applyRowOrder(SPREAD_SHEET_class__& sheet, SInt32 first, const Order& order)
+void applyRowOrder(SPREAD_SHEET_class__& sheet, SInt32 first, const RowOrder& order)
 {
     for (auto& column : sheet.c_Columns) {
         auto& cells = column->c_Cells;
@@ -250,19 +52,26 @@ bool clampRange(const SPREAD_SHEET_class__& sheet, SInt32& first, SInt32& last)
     return last > first;
 }
 
-// The keys of the rows, each text made ready for comparisons under the options. The texts are
-// found first, in a loop of loads that do not wait for one another, as earlier sorts leave the
-// cells and their text objects scattered in memory.
+// The keys of the rows, each text made ready for comparisons under the options. Earlier sorts
+// leave the cells and their text objects scattered in memory, so the texts are found first with
+// each load asked for ahead: a cell two steps ahead, its text object one step ahead.
 std::vector<TextKey> textKeys(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 first, SInt32 last, CFOptionFlags options)
 {
+    constexpr std::size_t kStep = 8;
     constexpr std::size_t kTextsAhead = 4;
-    std::vector<TextKey> keys(static_cast<std::size_t>(last - first + 1));
-    std::vector<std::u16string_view> texts(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        const SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, first + static_cast<SInt32>(i));
-        const TXNObject object = cell ? cell->c_Text : nullptr;
-        keys[i].has_object = object;
-        texts[i] = TXNText(object);
+    std::vector<const SPREADSHEET_CELL_class__*> cells(static_cast<std::size_t>(last - first + 1));
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        cells[i] = sheet.Get_CELL_Ptr(column, first + static_cast<SInt32>(i));
+    const auto objectOf = [&cells](std::size_t i) { return cells[i] ? cells[i]->c_Text : nullptr; };
+    std::vector<TextKey> keys(cells.size());
+    std::vector<std::u16string_view> texts(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i + 2 * kStep < cells.size() && cells[i + 2 * kStep])
+            __builtin_prefetch(&cells[i + 2 * kStep]->c_Text);
+        if (i + kStep < cells.size())
+            __builtin_prefetch(&TXNText(objectOf(i + kStep)));
+        keys[i].has_object = objectOf(i);
+        texts[i] = TXNText(objectOf(i));
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i + kTextsAhead < texts.size())
@@ -283,17 +92,52 @@ bool sameTextExactly(CFStringRef a, CFStringRef b)
     return CFStringCompare(a, b, 0) == kCFCompareEqualTo;
 }
 
-}  // namespace
-
-SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_alphabetically(SInt32 column, SInt32 descending, SInt32 first,
-                                                                 SInt32 last)
+// The rows (indices into keys) in the order a stable sort by `above` puts them. Rows of one folded
+// text belong neither above nor below each other, so each distinct text is sorted once and every
+// row takes its text's place, rows of equal place in their own order.
+template <class Above>
+RowOrder stableTextOrder(const std::vector<TextKey>& keys, Above above)
 {
-    Clear_All_cached_TXN_as_cfStr();
+    static_assert(!(kTextOrder & kCFCompareLocalized), "keys compare by their folded texts alone");
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::unordered_map<std::u16string_view, std::uint32_t> text_of_folding;
+    text_of_folding.reserve(keys.size());
+    RowOrder first_row;                                  // by distinct text: the first row holding it
+    std::vector<std::uint32_t> text_of(keys.size());    // by row
+    std::uint32_t empty_text = kNone;
+    for (std::size_t row = 0; row < keys.size(); ++row) {
+        std::uint32_t& text =
+            keys[row].empty ? empty_text : text_of_folding.try_emplace(keys[row].order.folded, kNone).first->second;
+        if (text == kNone) {
+            text = static_cast<std::uint32_t>(first_row.size());
+            first_row.push_back(row);
+        }
+        text_of[row] = text;
+    }
+    RowOrder texts(first_row.size());
+    std::iota(texts.begin(), texts.end(), std::size_t{0});
+    std::stable_sort(texts.begin(), texts.end(), [&](std::size_t a, std::size_t b) { return above(first_row[a], first_row[b]); });
+    std::vector<std::size_t> place(texts.size());   // by text
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        place[texts[i]] = place[texts[i - 1]] + (above(first_row[texts[i - 1]], first_row[texts[i]]) ? 1 : 0);
+    std::vector<std::size_t> next(texts.size() + 1);   // by place: where its next row goes
+    for (const std::uint32_t text : text_of)
+        ++next[place[text] + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    RowOrder sorted(keys.size());
+    for (std::size_t row = 0; row < keys.size(); ++row)
+        sorted[next[place[text_of[row]]]++] = row;
+    return sorted;
+}
+
+// The text sort of rows first..last (last 0: to the end), the cached texts left as they are.
+void sortRowsAlphabetically(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 descending, SInt32 first, SInt32 last)
+{
     if (last == 0)
-        last = c_nu_Rows;
-    if (!Get_COLUMN_Ptr(column) || !clampRange(*this, first, last))
-        return 0;
-    const std::vector<TextKey> keys = textKeys(*this, column, first, last, kTextOrder);
+        last = sheet.c_nu_Rows;
+    if (!sheet.Get_COLUMN_Ptr(column) || !clampRange(sheet, first, last))
+        return;
+    const std::vector<TextKey> keys = textKeys(sheet, column, first, last, kTextOrder);
     const auto above = [&keys, descending](std::size_t a, std::size_t b) {
         const TextKey& upper = keys[a];
         const TextKey& lower = keys[b];
@@ -308,25 +152,19 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_alphabetically(SInt32 column, 
     std::vector<bool> fixed(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i)
         fixed[i] = !keys[i].has_object;
-    applyRowOrder(*this, first, sortedOrder(keys.size(), above, fixed, kTextExchangeCap, false));
-    return 0;
+    applyRowOrder(sheet, first, exchangeOrderOfSorted(stableTextOrder(keys, above), fixed, kTextExchangeBound));
 }
 
-SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_by_Frequency(SInt32 column, SInt32 descending, SInt32 first,
-                                                               SInt32 last)
+// The frequency sort of rows first..last, the cached texts left as they are.
+void sortRowsByFrequency(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 descending, SInt32 first, SInt32 last)
 {
-    if (!first || !last) {
-        first = 1;
-        last = c_nu_Rows;
-    }
-    Clear_All_cached_TXN_as_cfStr();
-    if (!Get_COLUMN_Ptr(column) || !clampRange(*this, first, last))
-        return 0;
+    if (!sheet.Get_COLUMN_Ptr(column) || !clampRange(sheet, first, last))
+        return;
     // Counts by runs of equal texts (ignoring case) in a sorted copy of the range.
-    const std::vector<TextKey> keys = textKeys(*this, column, first, last, kCFCompareCaseInsensitive);
-    Order texts;
+    const std::vector<TextKey> keys = textKeys(sheet, column, first, last, kCFCompareCaseInsensitive);
+    RowOrder texts;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        if (SPREADSHEET_CELL_class__* cell = Get_CELL_Ptr(column, first + static_cast<SInt32>(i)))
+        if (SPREADSHEET_CELL_class__* cell = sheet.Get_CELL_Ptr(column, first + static_cast<SInt32>(i)))
             cell->c_Sort_Count = 0;
         if (!keys[i].empty)
             texts.push_back(i);
@@ -341,11 +179,33 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_by_Frequency(SInt32 column, SI
         while (end < texts.size() && ignoringCase(texts[start], texts[end]) == kCFCompareEqualTo)
             ++end;
         for (std::size_t i = start; i < end; ++i)
-            Get_CELL_Ptr(column, first + static_cast<SInt32>(texts[i]))->c_Sort_Count = static_cast<SInt32>(end - start);
+            sheet.Get_CELL_Ptr(column, first + static_cast<SInt32>(texts[i]))->c_Sort_Count = static_cast<SInt32>(end - start);
         start = end;
     }
-    Bubble_sort_all_rows_alphabetically(column, 0, first, last);
-    return Bubble_sort_all_matching_cell_count_Flag(column, descending, first, last);
+    sortRowsAlphabetically(sheet, column, 0, first, last);
+    sheet.Bubble_sort_all_matching_cell_count_Flag(column, descending, first, last);
+}
+
+}  // namespace
+
+SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_alphabetically(SInt32 column, SInt32 descending, SInt32 first,
+                                                                 SInt32 last)
+{
+    Clear_All_cached_TXN_as_cfStr();
+    sortRowsAlphabetically(*this, column, descending, first, last);
+    return 0;
+}
+
+SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_by_Frequency(SInt32 column, SInt32 descending, SInt32 first,
+                                                               SInt32 last)
+{
+    if (!first || !last) {
+        first = 1;
+        last = c_nu_Rows;
+    }
+    Clear_All_cached_TXN_as_cfStr();
+    sortRowsByFrequency(*this, column, descending, first, last);
+    return 0;
 }
 
 SInt32 SPREAD_SHEET_class__::Bubble_sort_all_matching_cell_count_Flag(SInt32 column, SInt32 descending, SInt32 first,
@@ -361,7 +221,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_matching_cell_count_Flag(SInt32 col
     const auto above = [&counts, descending](std::size_t a, std::size_t b) {
         return descending ? counts[a] > counts[b] : counts[a] < counts[b];
     };
-    applyRowOrder(*this, first, sortedOrder(counts.size(), above, {}, kTextExchangeCap, false));
+    applyRowOrder(*this, first, exchangeOrder(counts.size(), above, {}, kTextExchangeBound));
     return 0;
 }
 
@@ -385,7 +245,7 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_all_rows_by_movie_time(SInt32 column)
     const auto above = [&keys](std::size_t a, std::size_t b) {
         return keys[a].reference && (!keys[b].reference || keys[a].start < keys[b].start);
     };
-    applyRowOrder(*this, first, sortedOrder(keys.size(), above, {}, kMovieTimeExchangeCap, true));
+    applyRowOrder(*this, first, exchangeOrder(keys.size(), above, {}, kMovieTimeExchangeBound));
     return 0;
 }
 
@@ -435,9 +295,9 @@ SInt32 SPREAD_SHEET_class__::Bubble_sort_column_B_within_Column_A_grouping(SInt3
         if (last == 0)
             break;
         if (b->c_Sort_Kind == kSortKindFrequency)
-            Bubble_sort_all_rows_by_Frequency(column_b, b->c_Sort_Descending, row, last);
+            sortRowsByFrequency(*this, column_b, b->c_Sort_Descending, row, last);
         else if (b->c_Sort_Kind == kSortKindAlphabetical)
-            Bubble_sort_all_rows_alphabetically(column_b, b->c_Sort_Descending, row, last);
+            sortRowsAlphabetically(*this, column_b, b->c_Sort_Descending, row, last);
         row = last + 1;
     }
     return 0;

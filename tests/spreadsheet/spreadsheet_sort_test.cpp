@@ -2,6 +2,7 @@
 // on random sheets), runs and nested sorts, the default column order, the cell-ID checksum, and the
 // title sort menu with its undo.
 #include "tests/analysis/spreadsheet_fixture.h"
+#include "tests/spreadsheet/literal_exchange_passes.h"
 
 #include "platform/appkit/controls/context_menu.h"
 #include "platform/toolbox/events.h"
@@ -19,10 +20,20 @@ class SheetSort : public SheetTest {
 protected:
     ~SheetSort() override { platform::setContextMenuPresenter({}); }
 
+    // A plain sheet of empty cells, laid out once after all its rows are added.
+    SPREAD_SHEET_class__& sheetOfSize(SInt32 columns, std::size_t rows)
+    {
+        SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, columns, 0, 0);
+        sheet.Reserve_Rows(static_cast<SInt32>(rows));
+        while (static_cast<std::size_t>(sheet.c_nu_Rows) < rows)
+            sheet.Add_Row_to_ALL_columns(1);
+        sheet.Recalculate_Running_Sums();
+        return sheet;
+    }
     // A plain sheet of one row per text in column 1 and the row's number in column 2.
     SPREAD_SHEET_class__& sheetOf(const Texts& texts, SInt32 columns = 2)
     {
-        SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, columns, static_cast<SInt32>(texts.size()), 0);
+        SPREAD_SHEET_class__& sheet = sheetOfSize(columns, texts.size());
         for (SInt32 row = 1; row <= sheet.c_nu_Rows; ++row) {
             sheet.Set_Cell_To_CFString(1, row, text(texts[static_cast<std::size_t>(row - 1)].c_str()).get());
             if (columns > 1)
@@ -52,26 +63,6 @@ protected:
 
     testsupport::ScopedFakeClock clock_;
 };
-
-// The passes of neighbour exchanges as they are specified, over plain keys.
-template <class Above>
-void literalPasses(std::vector<std::size_t>& order, Above above, long cap, bool finish_pass)
-{
-    long exchanges = 0;
-    for (bool exchanged = true; exchanged;) {
-        exchanged = false;
-        for (std::size_t r = 0; r + 1 < order.size(); ++r) {
-            if (!above(order[r + 1], order[r]))
-                continue;
-            std::swap(order[r], order[r + 1]);
-            exchanged = true;
-            if (++exchanges >= cap && !finish_pass)
-                return;
-        }
-        if (exchanges >= cap)
-            return;
-    }
-}
 
 TEST_F(SheetSort, RowsSortByTextAndFrequency)
 {
@@ -142,8 +133,9 @@ TEST_F(SheetSort, MovieReferencesComeFirstByStartTime)
 TEST_F(SheetSort, SortsMatchLiteralPassesOnRandomSheets)
 {
     std::mt19937 random(1234);
-    const char* words[] = {"a", "A", "b", "item 2", "item 10", "Item 2", "", "z", "zz", "10", "9"};
-    for (int round = 0; round < 30; ++round) {
+    // "item 02" and "09" are other texts than "item 2" and "9" that compare as equal to them.
+    const char* words[] = {"a", "A", "b", "item 2", "item 10", "Item 2", "item 02", "", "z", "zz", "10", "9", "09"};
+    for (int round = 0; round < 90; ++round) {
         const std::size_t n = 1 + random() % 14;
         Texts texts;
         std::vector<double> starts;
@@ -201,7 +193,7 @@ TEST_F(SheetSort, SortsMatchLiteralPassesOnRandomSheets)
 }
 
 // Rows without a text object keep their places: the exchanges pass over every pair with one, on
-// small random sheets and on the way to the cap in two long runs.
+// small random sheets and on the way to the cap in two long reversed runs and in three shuffled ones.
 TEST_F(SheetSort, RowsWithoutATextObjectKeepTheirPlaces)
 {
     // The rows' order after sorting texts of which those `without` lose their text object, against
@@ -225,6 +217,7 @@ TEST_F(SheetSort, RowsWithoutATextObjectKeepTheirPlaces)
         for (std::size_t i : expected)
             rows.push_back(std::to_string(i + 1));
         EXPECT_EQ(column(sheet, 2), rows) << what;
+        return expected;
     };
     std::mt19937 random(99);
     const char* words[] = {"a", "A", "b", "item 2", "item 10", "", "z", "9"};
@@ -254,13 +247,30 @@ TEST_F(SheetSort, RowsWithoutATextObjectKeepTheirPlaces)
         without.push_back(i == n / 2);
     }
     check(texts, without, [](std::size_t a, std::size_t b) { return a > b; }, "capped");
+
+    // 12,000 shuffled rows of repeated numbers in three runs: about 1.2 x 10^7 exchanges needed.
+    texts.clear();
+    without.clear();
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < 12'000; ++i) {
+        numbers.push_back(static_cast<int>(random() % 3'000));
+        texts.push_back((random() % 2 ? "item " : "Item ") + std::to_string(numbers.back()));
+        without.push_back(i % 4'000 == 3'999);
+    }
+    const std::vector<std::size_t> order = check(texts, without, [&numbers](std::size_t a, std::size_t b) {
+        return numbers[a] < numbers[b];
+    }, "shuffled, capped");
+    bool cut_short = false;
+    for (std::size_t r = 0; r + 1 < order.size(); ++r)
+        cut_short |= !without[r] && !without[r + 1] && numbers[order[r + 1]] < numbers[order[r]];
+    EXPECT_TRUE(cut_short) << "the passes stop at the cap";
 }
 
 // Past a million exchanges the movie-time sort stops after the pass it is in.
 TEST_F(SheetSort, TheMovieTimeSortStopsAtItsExchangeBound)
 {
     const std::size_t n = 1600;   // reversed: 1,279,200 exchanges needed
-    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, static_cast<SInt32>(n), 0);
+    SPREAD_SHEET_class__& sheet = sheetOfSize(1, n);
     std::vector<std::size_t> expected(n);
     std::iota(expected.begin(), expected.end(), 0);
     for (std::size_t i = 0; i < n; ++i) {
@@ -282,7 +292,7 @@ TEST_F(SheetSort, TheMovieTimeSortStopsAtItsExchangeBound)
 TEST_F(SheetSort, TheTextSortStopsAtItsExchangeBound)
 {
     const std::size_t n = 5000;   // reversed: 12,497,500 exchanges needed
-    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 1, static_cast<SInt32>(n), 0);
+    SPREAD_SHEET_class__& sheet = sheetOfSize(1, n);
     for (std::size_t i = 0; i < n; ++i)
         sheet.Set_Cell_To_CFString(1, static_cast<SInt32>(i + 1), text(("item " + std::to_string(n - i)).c_str()).get());
     std::vector<std::size_t> expected(n);
@@ -324,6 +334,61 @@ TEST_F(SheetSort, RunsAndNestedSorts)
     EXPECT_EQ(column(nested, 2), (Texts{"p", "p", "q", "q", "r", "r", "r", "p"}));
     EXPECT_EQ(nested.Get_COLUMN_Ptr(1)->c_Sort_Kind, 34575);
     EXPECT_EQ(nested.Get_COLUMN_Ptr(2)->c_Sort_Kind, 34576);
+}
+
+// A nested sort over many groups sorts each group as a sort of its rows alone would, and reads
+// the texts as they are, not as they were last cached.
+TEST_F(SheetSort, ANestedSortOfManyGroupsSortsEachGroupAlone)
+{
+    struct Case {
+        const char* what;
+        SInt32 kind;
+        SInt32 descending;
+    };
+    const Case cases[] = {
+        {"alphabetical", kSortKindAlphabetical, 0},
+        {"alphabetical descending", kSortKindAlphabetical, 1},
+        {"frequency descending", kSortKindFrequency, 1},
+    };
+    const char* words[] = {"a", "A", "b", "item 2", "item 10", "", "z"};
+    std::mt19937 random(8);
+    for (const Case& c : cases) {
+        Texts a;
+        Texts b;
+        for (int group = 0; a.size() < 900; ++group)
+            for (std::size_t k = 0, rows = group == 0 ? 3 : 1 + random() % 6; k < rows; ++k) {
+                a.push_back("group " + std::to_string(group));
+                b.push_back(words[random() % std::size(words)]);
+            }
+        const auto sheetOfColumns = [&]() -> SPREAD_SHEET_class__& {
+            SPREAD_SHEET_class__& sheet = sheetOf(a, 3);
+            for (SInt32 row = 1; row <= sheet.c_nu_Rows; ++row) {
+                sheet.Set_Cell_To_CFString(2, row, text(b[static_cast<std::size_t>(row - 1)].c_str()).get());
+                sheet.Set_Cell_To_CFString(3, row, text(std::to_string(row).c_str()).get());
+            }
+            return sheet;
+        };
+        SPREAD_SHEET_class__& nested = sheetOfColumns();
+        // Row 1's cached text goes stale: it leaves its group.
+        nested.Get_Cell_as_cfString_CACHED_ptr(1, 1);
+        nested.Set_Cell_To_CFString(1, 1, CFSTR("alone"));
+        a.front() = "alone";
+        nested.Get_COLUMN_Ptr(2)->c_Sort_Kind = c.kind;
+        nested.Get_COLUMN_Ptr(2)->c_Sort_Descending = c.descending;
+        nested.Bubble_sort_column_B_within_Column_A_grouping(1, 2);
+
+        SPREAD_SHEET_class__& alone = sheetOfColumns();
+        for (SInt32 first = 1, last = 1; first <= alone.c_nu_Rows; first = last + 1) {
+            for (last = first; last < alone.c_nu_Rows && a[static_cast<std::size_t>(last)] == a[static_cast<std::size_t>(first - 1)];)
+                ++last;
+            if (c.kind == kSortKindFrequency)
+                alone.Bubble_sort_all_rows_by_Frequency(2, c.descending, first, last);
+            else
+                alone.Bubble_sort_all_rows_alphabetically(2, c.descending, first, last);
+        }
+        EXPECT_EQ(column(nested, 3), column(alone, 3)) << c.what;
+        EXPECT_EQ(CFStringToUTF8(nested.Get_Cell_as_cfString_CACHED_ptr(1, 1)), "alone") << c.what;
+    }
 }
 
 TEST_F(SheetSort, ColumnsTakeTheirDefaultOrder)
