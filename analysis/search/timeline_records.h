@@ -6,8 +6,9 @@
 // instances, they copy the earlier record of each instance that the edit left as it was (the same
 // record, unchanged since, with the same note); when the row still holds the same instances in the
 // same slots, only the records of the changed instances are made again, in place while no search
-// holds the records; the row tells which instances changed when it can (row_struct::
-// recordChangesSince), so that the others are not read. Labels renamed, rows changed or timelines read again make every record anew.
+// holds the records; the row tells which instances changed when it can (recordChangesSince), so
+// that the others are not read. Labels renamed, rows changed or timelines read again make every
+// record anew.
 // Records that a search holds are never changed: it reads them while the timeline goes on
 // changing. Main thread.
 #pragma once

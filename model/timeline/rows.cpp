@@ -113,7 +113,12 @@ void row_struct::recordChanged(SInt32 slot)
         told_from_ = told_.back().revision;
         told_.clear();
     }
-    told_.push_back({revision_, slot});
+    try {
+        told_.push_back({revision_, slot});
+    } catch (const std::bad_alloc&) {
+        told_from_ = revision_;
+        told_.clear();
+    }
 }
 
 std::optional<std::span<const row_struct::RecordChange>> row_struct::recordChangesSince(std::uint64_t since) const
