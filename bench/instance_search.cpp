@@ -6,8 +6,9 @@
 // one instance of one row has moved, so that its record is made again. The reference is a bare
 // loop doing the same three tests on the same records (the program's, row by row, the label's text
 // found once per row as the program evaluates each text once) and listing the same matches, an
-// instance object for each; the two are timed in turn, after a warm-up, and compared by their
-// medians.
+// instance object for each, after making the moved instance's record again as the program does;
+// the two are timed in turn, after a warm-up, and compared by their medians. The bare loop leaves
+// out what the program checks between its steps, as its label says.
 #include "analysis/search/instance_records.h"
 #include "analysis/search/instance_search.h"
 #include "model/timeline/instance.h"
@@ -234,7 +235,7 @@ void BM_InstanceSearchBesideBareLoop(benchmark::State& state)
     const bool edited = state.range(0) != 0;
     Time_Line__* timeline = makeTimeline();
     const auto search = threeConditionSearch();
-    const std::vector<InstanceRecords_XB> rows = rowRecords(*timeline);
+    std::vector<InstanceRecords_XB> rows = rowRecords(*timeline);
     const auto label = cf(kLabel);
     const auto front = CFRef<Timeline_XB*>::retain(Timeline_XB::f_timelineAtFront());
     Matches program, bare;
@@ -245,8 +246,10 @@ void BM_InstanceSearchBesideBareLoop(benchmark::State& state)
         programSearch(*search, program);
     };
     const auto bareSide = [&] {
-        if (edited)
+        if (edited) {
             moveAnInstance(*timeline, moves);
+            rows[kRows / 2 - 1].remake(0, *timeline->Get_instance_struct_Handle(kRows / 2, 1));
+        }
         bareSearch(rows, label.get(), front.get(), bare);
     };
     for (int i = 0; i < kWarmUps; ++i) {
@@ -257,6 +260,7 @@ void BM_InstanceSearchBesideBareLoop(benchmark::State& state)
         state.SkipWithError("the search did not list the instances the bare loop does");
     reportBesideBare(state, programSide, bareSide, kRounds);
     state.counters["found"] = static_cast<double>(bare.size());
+    state.SetLabel("bare leaves out: the check that each row's kept records still stand, the timeline still open at each match");
     delete timeline;
 }
 BENCHMARK(BM_InstanceSearchBesideBareLoop)->ArgName("edited")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

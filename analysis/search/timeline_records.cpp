@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <unordered_map>
 
 namespace {
@@ -26,6 +27,12 @@ bool namedAsRow(const InstanceRecords_XB& records, Time_Line__& timeline, SInt32
 {
     const std::vector<InstanceRecord_XB>& kept = records.records();
     return kept.empty() || sameText(records.text(kept.front().code), timeline.Get_Row_Name_cfStr_Ptr(row));
+}
+
+// Whether an instance with the record's times is visible (instance_STRUCT::is_visible).
+bool visibleTimes(const InstanceRecord_XB& record)
+{
+    return record.start < kInstanceDeletedTime && record.end < kInstanceDeletedTime;
 }
 
 }  // namespace
@@ -74,7 +81,7 @@ std::shared_ptr<const InstanceRecords_XB> TimelineRecords_XB::recordsOfRow(Time_
     kept.rows.resize(static_cast<size_t>(rows));
     Row& keptRow = kept.rows[row];
     if (keptRow.named || !standsFor(keptRow, timeline, static_cast<SInt32>(row + 1), checkNotes))
-        keptRow = made(timeline, row, keptRow);
+        keptRow = made(timeline, row, keptRow, checkNotes);
     return keptRow.records;
 }
 
@@ -97,10 +104,10 @@ bool TimelineRecords_XB::standsFor(const Row& kept, Time_Line__& timeline, SInt3
     return true;
 }
 
-TimelineRecords_XB::Row TimelineRecords_XB::made(Time_Line__& timeline, UInt32 row, Row& earlier)
+TimelineRecords_XB::Row TimelineRecords_XB::made(Time_Line__& timeline, UInt32 row, Row& earlier, bool checkNotes)
 {
     const row_struct* model = timeline.Get_Handle_to_row_struct(static_cast<SInt32>(row + 1));
-    if (const std::optional<std::vector<size_t>> changed = changedRecords(earlier, timeline, row)) {
+    if (const std::optional<std::vector<size_t>> changed = changedRecords(earlier, timeline, row, checkNotes)) {
         // Changed where no search reads them, or else in a copy.
         std::shared_ptr<InstanceRecords_XB> records =
             earlier.records.use_count() == 1 ? std::move(earlier.records) : std::make_shared<InstanceRecords_XB>(*earlier.records);
@@ -156,7 +163,8 @@ TimelineRecords_XB::Row TimelineRecords_XB::made(Time_Line__& timeline, UInt32 r
     return made;
 }
 
-std::optional<std::vector<size_t>> TimelineRecords_XB::changedRecords(const Row& earlier, Time_Line__& timeline, UInt32 row)
+std::optional<std::vector<size_t>> TimelineRecords_XB::changedRecords(const Row& earlier, Time_Line__& timeline, UInt32 row,
+                                                                      bool checkNotes)
 {
     const auto modelRow = static_cast<SInt32>(row + 1);
     const row_struct* model = timeline.Get_Handle_to_row_struct(modelRow);
@@ -174,6 +182,8 @@ std::optional<std::vector<size_t>> TimelineRecords_XB::changedRecords(const Row&
     const auto slots = static_cast<size_t>(model->c_nu_instances());
     if (kept.size() != count || slots < count)
         return std::nullopt;
+    if (std::optional<std::vector<size_t>> told = toldChangedRecords(earlier, *model, checkNotes))
+        return told;
     // The instances lie apart in memory: each is fetched a few slots ahead.
     constexpr size_t kAhead = 8;
     std::vector<size_t> changed;
@@ -195,6 +205,31 @@ std::optional<std::vector<size_t>> TimelineRecords_XB::changedRecords(const Row&
     }
     if (visible != count)
         return std::nullopt;
+    return changed;
+}
+
+std::optional<std::vector<size_t>> TimelineRecords_XB::toldChangedRecords(const Row& earlier, const row_struct& model,
+                                                                          bool checkNotes)
+{
+    const std::optional<std::span<const row_struct::RecordChange>> told = model.recordChangesSince(earlier.revision);
+    if (!told)
+        return std::nullopt;
+    // The records are those of the first slots, as many as the row has visible instances: while
+    // no changed instance came or went from sight, that count and those slots stand.
+    const std::vector<InstanceRecord_XB>& kept = earlier.records->records();
+    std::vector<size_t> changed;
+    for (const row_struct::RecordChange& change : *told) {
+        const auto k = static_cast<size_t>(change.slot - 1);
+        if (k >= kept.size() || model.instance(change.slot)->is_visible() != visibleTimes(kept[k]))
+            return std::nullopt;
+        changed.push_back(k);
+    }
+    if (checkNotes)
+        for (size_t k = 0; k < kept.size(); ++k)
+            if (model.instance(static_cast<SInt32>(k + 1))->free_text.get() != earlier.notes[k].get())
+                changed.push_back(k);
+    std::ranges::sort(changed);
+    changed.erase(std::ranges::unique(changed).begin(), changed.end());
     return changed;
 }
 

@@ -6,7 +6,9 @@
 // instances, they copy the earlier record of each instance that the edit left as it was (the same
 // record, unchanged since, with the same note); when the row still holds the same instances in the
 // same slots, only the records of the changed instances are made again, in place while no search
-// holds the records. Labels renamed, rows changed or timelines read again make every record anew.
+// holds the records; the row tells which instances changed when it can (recordChangesSince), so
+// that the others are not read. Labels renamed, rows changed or timelines read again make every
+// record anew.
 // Records that a search holds are never changed: it reads them while the timeline goes on
 // changing. Main thread.
 #pragma once
@@ -23,6 +25,7 @@
 class NSWindow;
 class Time_Line__;
 struct instance_STRUCT;
+struct row_struct;
 
 class TimelineRecords_XB {
 public:
@@ -53,11 +56,19 @@ private:
     };
 
     static bool standsFor(const Row& kept, Time_Line__& timeline, SInt32 row, bool checkNotes);
-    // The row's records, copying those of earlier that still stand; earlier is left empty.
-    static Row made(Time_Line__& timeline, UInt32 row, Row& earlier);
+    // The row's records, copying those of earlier that still stand; earlier is left empty. Notes
+    // replaced since are looked for when checkNotes (they are otherwise found by standsFor when a
+    // search that reads notes asks).
+    static Row made(Time_Line__& timeline, UInt32 row, Row& earlier, bool checkNotes);
     // The indexes of the earlier records whose instances changed since they were made, when the
     // row still holds the same instances in the same slots under the same name; nullopt otherwise.
-    static std::optional<std::vector<size_t>> changedRecords(const Row& earlier, Time_Line__& timeline, UInt32 row);
+    static std::optional<std::vector<size_t>> changedRecords(const Row& earlier, Time_Line__& timeline, UInt32 row,
+                                                             bool checkNotes);
+    // The same from the row's own account of the records it changed: only the changed instances
+    // are read, and the notes when checkNotes. Nullopt when the row cannot tell or a change of
+    // visibility may have changed which slots the records are of.
+    static std::optional<std::vector<size_t>> toldChangedRecords(const Row& earlier, const row_struct& model,
+                                                                 bool checkNotes);
     void followChange(const NSNotification& notice);
     void dropClosedTimelines();
 

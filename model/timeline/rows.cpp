@@ -95,11 +95,40 @@ std::uint64_t nextRevision()
 
 }  // namespace
 
-row_struct::row_struct() : revision_(nextRevision()) {}
+row_struct::row_struct() : revision_(nextRevision()), told_from_(revision_) {}
 
 void row_struct::changed()
 {
     revision_ = nextRevision();
+    told_from_ = revision_;
+    told_.clear();
+}
+
+void row_struct::recordChanged(SInt32 slot)
+{
+    // Past a few changes the row forgets the older ones: a reader that far behind looks at every record.
+    constexpr std::size_t kToldChanges = 64;
+    revision_ = nextRevision();
+    if (told_.size() == kToldChanges) {
+        told_from_ = told_.back().revision;
+        told_.clear();
+    }
+    try {
+        told_.push_back({revision_, slot});
+    } catch (const std::bad_alloc&) {
+        told_from_ = revision_;
+        told_.clear();
+    }
+}
+
+std::optional<std::span<const row_struct::RecordChange>> row_struct::recordChangesSince(std::uint64_t since) const
+{
+    if (since == told_from_)
+        return std::span(told_);
+    const auto found = std::ranges::lower_bound(told_, since, {}, &RecordChange::revision);
+    if (found == told_.end() || found->revision != since)
+        return std::nullopt;
+    return std::span(found + 1, told_.end());
 }
 
 const std::vector<double>* row_struct::latest_ends() const
@@ -123,7 +152,7 @@ const std::vector<double>* row_struct::latest_ends() const
 void instance_STRUCT::changed()
 {
     if (row_) {
-        row_->changed();
+        row_->recordChanged(slot_);
         revision_ = row_->revision();
     }
 }

@@ -17,6 +17,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace timeline {
@@ -68,8 +70,19 @@ struct row_struct {
     // a row's content (its sorted-out state, its paint index, a matrix's snapshot of it) is kept
     // with the revision it was made at, and made again when that differs.
     std::uint64_t revision() const { return revision_; }
-    // Marks a change of the row's content: every change of times, labels or ids calls it.
+    // Marks a change of the row's content that no record's change tells (instance_STRUCT::changed
+    // tells those): every change of the slots calls it.
     void changed();
+
+    // A record's change of times, labels or id, at the row revision it made.
+    struct RecordChange {
+        std::uint64_t revision = 0;
+        SInt32 slot = 0;   // from 1
+    };
+    // The changes of records since the row stood at revision `since`, oldest first (a slot may come
+    // more than once); nullopt when the row cannot tell: `since` is not one of this row's revisions
+    // since its slots last changed, or more records changed since than the row remembers.
+    std::optional<std::span<const RecordChange>> recordChangesSince(std::uint64_t since) const;
 
     // The culling index of the paint: for each slot, the latest end of the slots up to it. Null
     // when the row is not sorted by start, so that the paint must test every slot.
@@ -90,8 +103,15 @@ private:
     // Moves the last record to the slot (from 1), the records from there on one slot later.
     void moveLastTo(SInt32 slot);
 
+    friend struct instance_STRUCT;
+    // Marks a change of the record in the slot (from 1), remembered for recordChangesSince.
+    void recordChanged(SInt32 slot);
+
     std::vector<std::unique_ptr<instance_STRUCT>> instances_;
     std::uint64_t revision_;
+    // Every change of records after the row stood at told_from_ is in told_, which holds a few.
+    std::uint64_t told_from_;
+    std::vector<RecordChange> told_;
 
     // Caches of the content, each valid at the revision it holds (Time_Line__::Is_Row_Sorted_Out,
     // latest_ends).

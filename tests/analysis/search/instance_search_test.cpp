@@ -370,6 +370,78 @@ TEST_F(InstanceSearchInTimeline, RecordsMadeAgainAfterAnEditHoldWhatRecordsMadeA
         }
 }
 
+// Edits made straight in the model, step after step, each followed by a search that reads no
+// notes and one that does: the kept records hold what records made anew hold (the first without
+// looking at notes), and the search finds the instances labelled "Header" among them.
+TEST_F(InstanceSearchInTimeline, KeptRecordsFollowEditAfterEditOfOneRow)
+{
+    Time_Line__* model = timeline_;
+    TimelineRow_XB* goals = older_->f_rowAtIndex(0);
+    for (int n = 1; n <= 4; ++n)
+        goals->f_addInstanceWithStartTime_andEndTime_makeRoom(10.0 * n, 10.0 * n + 2, false)
+            ->f_addLabel(KQInstanceLabel::labelWithName_group(cfText("Zone " + std::to_string(n)).get(), CFSTR("Zones")));
+    const SInt32 last = model->Get_Number_Of_Instances_In_row_Abs(1);
+    const auto move = [&](SInt32 slot, double start, double end) { model->Set_Instance_Times(1, slot, start, end, 0); };
+    const auto shift = [&](SInt32 slot, double by) {
+        const instance_STRUCT& moved = *model->Get_instance_struct_Handle(1, slot);
+        move(slot, moved.start_time + by, moved.end_time + by);
+    };
+    const auto header = [&](SInt32 slot) {
+        const void* path[] = {CFSTR("Header"), CFSTR("Shots")};
+        auto array = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, path, 2, &kCFTypeArrayCallBacks));
+        model->XLABEL__Add_CF_Array(1, slot, nullptr, 1, 14, 0, array.get());
+    };
+    const auto withoutNotes = [](std::vector<std::string> lines) {
+        for (std::string& line : lines)
+            line.erase(line.find(" ("), line.find(')') - line.find(" (") + 1);
+        return lines;
+    };
+    TimelineRecords_XB& kept = TimelineRecords_XB::shared();
+    ASSERT_TRUE(kept.recordsOfRow(*model, 0, false));
+    auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    search->setP_searchSource(InstanceSearchSourceFrontTimeline);
+    search->setP_filter(
+        keyIs(CFSTR("p_allLabels.name"), NSAnyPredicateModifier, NSEqualToPredicateOperatorType, CFSTR("Header")).get());
+
+    struct Step {
+        const char* edit;
+        std::function<void()> apply;
+        size_t headers;   // instances found
+    };
+    const Step steps[] = {
+        {"an instance moved", [&] { shift(2, 1); }, 0},
+        {"then another instance of the row labelled", [&] { header(4); }, 1},
+        {"then the moved one moved again and labelled", [&] {
+             shift(2, 1);
+             header(2);
+         }, 2},
+        {"a note replaced and an instance moved", [&] {
+             goals->f_instanceAtIndex(2)->setP_instanceNote(CFSTR("late"));
+             shift(1, 0.5);
+         }, 2},
+        {"the labelled last instance moved out of sight", [&] {
+             header(last);
+             move(last, kInstanceDeletedTime, kInstanceDeletedEndTime);
+         }, 2},
+        {"and back in sight", [&] { move(last, 60, 61); }, 3},
+        {"more moves than the row remembers", [&] {
+             for (int n = 0; n < 500; ++n)
+                 shift(1 + n % 3, n % 2 ? -0.25 : 0.25);
+         }, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.edit);
+        step.apply();
+        InstanceRecords_XB anew;
+        anew.appendRow(*model, 0, 0);
+        const auto withoutReadingNotes = kept.recordsOfRow(*model, 0, false);
+        ASSERT_TRUE(withoutReadingNotes);
+        EXPECT_EQ(withoutNotes(recordLines(*withoutReadingNotes)), withoutNotes(recordLines(anew)));
+        EXPECT_EQ(walk(search.get()).first.size(), step.headers);
+        EXPECT_EQ(recordLines(*kept.recordsOfRow(*model, 0, true)), recordLines(anew));
+    }
+}
+
 TEST_F(InstanceSearchInTimeline, TheFindWindowFindsInstancesAndKeepsItsModeAndSearch)
 {
     ShowWindow(window_);
