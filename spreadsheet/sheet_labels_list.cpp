@@ -81,9 +81,13 @@ SInt32 LABELS_TREE__MASTER_LIST___isThisAValidLabelsArrayToAddToTheLabelsTree(CF
     return 0;
 }
 
-WindowRef LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(SInt32)
+WindowRef LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(SInt32 visibleOnly)
 {
-    return SPREADSHEET__Get_front_Window_of_Variation(KQSpreadsheetType_LabelsList);
+    for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window))
+        if (const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+            sheet && sheet->c_Variation == KQSpreadsheetType_LabelsList && (!visibleOnly || IsWindowVisible(window)))
+            return window;
+    return nullptr;
 }
 
 SInt32 SPREAD_SHEET_class__::Get_Last_NON_Empty_Cell_in_Row(SInt32 row) const

@@ -1174,8 +1174,9 @@ SInt32 SPREADSHEET__Copy_Rows_with_any_cell_marked_for_PLAYing_to_find_output(Wi
 // 1 when the labels array (label first, then its groups) has a label that is not only digits and
 // ":-+." (so not a number or a time), else 0.
 SInt32 LABELS_TREE__MASTER_LIST___isThisAValidLabelsArrayToAddToTheLabelsTree(CFArrayRef labels);
-// The frontmost labels master list, visible or not; null when none.
-WindowRef LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(SInt32 unused);
+// The frontmost labels master list, a shown one only when visibleOnly is set (a timeline keeps its
+// labels master list hidden); null when none.
+WindowRef LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(SInt32 visibleOnly);
 // -2 without a sheet, -3 for a sheet that is not a labels master list; else 0 with the links made.
 SInt32 LABELS_TREE__MASTER_LIST___Create_Hierarchical_Menu_setup_LINKS(WindowRef window);
 // The root menu (new; the caller releases it) built from the links of the window's labels master

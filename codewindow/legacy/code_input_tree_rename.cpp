@@ -33,7 +33,7 @@ public:
 
 SInt32 Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(Code_Input_class__& window, Point point)
 {
-    const WindowRef tree = LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(0);
+    const WindowRef tree = LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(1);
     Click_Object_class__* button = window.button(window.Get_Code_Object_POINT_is_over(point));
     if (!tree || !button)
         return 0;

@@ -2,6 +2,7 @@
 
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "platform/appkit/views/window_manager_frame.h"
 #include "ui/windows/best_screen.h"
 #include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"
@@ -75,10 +76,17 @@ Rect Rect_Clear_Of(const Rect& rect, const std::vector<Rect>& kept, const Rect& 
 
 Rect WINDOW__Get_Screen_Rect(WindowRef window)
 {
-    Rect frame = WINDOW__Get_outside_Window_Rect(window);
-    if (const NSWindow* host = NSWindow::fromWindowRef(window))
-        frame.top = static_cast<SInt16>(frame.top - host->barsAboveContentHeight());
-    return frame;
+    const NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host)
+        return WINDOW__Get_outside_Window_Rect(window);
+    Rect rect{};
+    std::ignore = GetWindowBounds(window, kWindowContentRgn, &rect);
+    const NSWindowManagerFrame around = NSWindow_windowManagerFrame(host);
+    rect.top = static_cast<SInt16>(rect.top - host->barsAboveContentHeight() - around.top);
+    rect.left = static_cast<SInt16>(rect.left - around.left);
+    rect.bottom = static_cast<SInt16>(rect.bottom + around.bottom);
+    rect.right = static_cast<SInt16>(rect.right + around.right);
+    return rect;
 }
 
 void WINDOW__Move_Clear_Of_Windows(WindowRef window, const std::vector<WindowRef>& kept, bool mayShrink)

@@ -42,7 +42,8 @@ SInt32 WINDOW__OffSet_Window_if_in_the_same_position_as_another_window__1101(NSW
 // where it is.
 Rect Rect_Clear_Of(const Rect& rect, const std::vector<Rect>& kept, const Rect& area, SInt16 minimumWidth,
                    SInt16 minimumHeight);
-// The window's rectangle on screen: its outer frame with the bars it shows above its content.
+// The window's rectangle on screen: its content, the bars it shows above it and the window
+// manager's frame around them (the outer frame for a window without a host).
 Rect WINDOW__Get_Screen_Rect(WindowRef window);
 // Moves the window, its child windows with it, so that its rectangle on screen covers none of the
 // kept windows' on its best screen (Rect_Clear_Of); with mayShrink it may be made as small as the

@@ -21,6 +21,7 @@
 #include "platform/appkit/views/view_widget_qt.h"
 #include "platform/appkit/views/window_edited.h"
 #include "platform/appkit/views/window_frame_autosave.h"
+#include "platform/appkit/views/window_manager_frame.h"
 #include "platform/appkit/views/window_images_qt.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/events_qt.h"
@@ -1569,6 +1570,17 @@ void NSWindow::contentSizeChanged()
 CGFloat NSWindow::barsAboveContentHeight() const
 {
     return host_ && host_->widget ? host_->widget->topHeight() : 0;
+}
+
+NSWindowManagerFrame NSWindow_windowManagerFrame(const NSWindow* window)
+{
+    const NSWindowStyleMask style = window->styleMask();
+    if (!(style & NSWindowStyleMaskTitled))
+        return {};
+    if (gDecoration.isNull())
+        return {NSWindow::titleBarHeight(style), 0, 0, 0};
+    return {static_cast<CGFloat>(gDecoration.top()), static_cast<CGFloat>(gDecoration.left()),
+            static_cast<CGFloat>(gDecoration.bottom()), static_cast<CGFloat>(gDecoration.right())};
 }
 
 void NSWindow::syncHostGeometry()

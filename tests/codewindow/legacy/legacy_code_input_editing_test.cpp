@@ -410,6 +410,10 @@ TEST_F(LegacyEditing, OptionControlClickRenamesAButtonFromTheLabelsTree)
     const void* label[] = {CFSTR("Corner")};
     const auto path = CFRef<CFArrayRef>::adopt(CFArrayCreate(nullptr, label, 1, &kCFTypeArrayCallBacks));
     XLABEL_GROUPS__Add_LABELS_ARRAY_to_SpreadSheet(tree, path.get(), 0);
+    EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, onShot), 0)
+        << "a hidden tree, as code mode keeps for a timeline, is no open labels tree";
+    EXPECT_EQ(secondName(), "");
+    ShowWindow(tree);
     EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, offButtons), 0);
     offered = "nothing chosen";
     EXPECT_EQ(Handle_Click_in_button_to_rename_using_visible_LABELS_TREE(*window, onShot), 0);

@@ -2,6 +2,7 @@
 
 #include "core/window_services.h"
 #include "core/window_types.h"
+#include "platform/appkit/views/window_manager_frame.h"
 #include "tests/ui/fake_windows.h"
 #include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"
@@ -84,7 +85,7 @@ TEST(ClearPlacement, ARectangleGoesBesideTheKeptOnesAtItsSizeOrShrunkToTheLarges
 TEST_F(FakeWindows, AWindowMovedClearOfOthersTakesItsChildAlongAndGoesBehindThem)
 {
     NSWindow* code = shown(CODE_WINDOW_2);
-    code->setFrame_display(NSMakeRect(0, 0, 600, 500), false);   // the bottom left of the screen
+    code->setFrame_display(NSMakeRect(0, 0, 600, 520), false);   // the bottom left of the screen
     NSWindow* timeline = shown(TIMELINE_WINDOW);
     timeline->setFrame_display(NSMakeRect(100, 200, 700, 400), false);
     NSWindow* movie = shown(SOURCE_MOVIE_WINDOW);
@@ -105,10 +106,39 @@ TEST_F(FakeWindows, AWindowMovedClearOfOthersTakesItsChildAlongAndGoesBehindThem
     EXPECT_EQ(KQGetWindowOrder(movie) + 1, KQGetWindowOrder(timeline));
 
     // With no room at the smallest size a timeline window may have, it stays where it is, behind.
-    code->setFrame_display(NSMakeRect(0, 0, 1440, 700), false);
+    code->setFrame_display(NSMakeRect(0, 0, 1440, 720), false);
     const NSRect before = timeline->frame();
     WINDOW__Move_Clear_Of_Windows(timeline->windowRef_(), kept, true);
     EXPECT_EQ(timeline->frame(), before);
+}
+
+TEST_F(FakeWindows, WindowsMovedClearOfOthersKeepTheWindowManagersFramesApart)
+{
+    // Content edges that meet still overlap on screen by the window manager's borders and title bar.
+    NSWindow* code = shown(CODE_WINDOW_2);
+    code->setFrame_display(NSMakeRect(0, 0, 600, 500), false);
+    const NSRect codeContent = code->contentRectForFrameRect(code->frame());
+    struct Case {
+        const char* what;
+        long type;
+        NSRect content;
+    };
+    const Case cases[] = {
+        {"a movie window beside it", SOURCE_MOVIE_WINDOW, NSMakeRect(NSMaxX(codeContent), 100, 300, 200)},
+        {"a timeline window above it", TIMELINE_WINDOW, NSMakeRect(0, NSMaxY(codeContent), 700, 200)},
+    };
+    for (const Case& c : cases) {
+        NSWindow* window = shown(c.type);
+        window->setFrame_display(window->frameRectForContentRect(c.content), false);
+        const NSWindowManagerFrame around = NSWindow_windowManagerFrame(window);
+        ASSERT_GT(around.left, 0) << "the frame learned from the shown windows";
+        WINDOW__Move_Clear_Of_Windows(window->windowRef_(), {code->windowRef_()}, false);
+        const NSRect content = window->contentRectForFrameRect(window->frame());
+        const bool beside = content.origin.x >= NSMaxX(codeContent) + around.right + around.left;
+        const bool above = content.origin.y >= NSMaxY(codeContent) + code->barsAboveContentHeight() + around.top + around.bottom;
+        EXPECT_TRUE(beside || above) << c.what << " at " << content.origin.x << "," << content.origin.y;
+        EXPECT_EQ(content.size, c.content.size) << c.what;
+    }
 }
 
 TEST_F(FakeWindows, AWindowReachingBelowTheScreenIsMovedUpOntoIt)
