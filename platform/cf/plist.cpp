@@ -1975,16 +1975,27 @@ private:
     // The names of the elements a property list is made of; other for any other.
     enum class Name { other, plist, array, dict, key, string, integer, real, date, data, yes, no };
 
+    // Whether the text is the literal, compared in its known length.
+    template <size_t N>
+    static bool is(std::string_view text, const char (&literal)[N])
+    {
+        return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+    }
+
     static Name nameOf(std::string_view text)
     {
-        static constexpr std::pair<std::string_view, Name> kNames[] = {
-            {"key", Name::key},   {"real", Name::real},   {"string", Name::string}, {"array", Name::array},
-            {"dict", Name::dict}, {"integer", Name::integer}, {"date", Name::date}, {"data", Name::data},
-            {"true", Name::yes},  {"false", Name::no},   {"plist", Name::plist}};
-        for (const auto& [name, known] : kNames)
-            if (text == name)
-                return known;
-        return Name::other;
+        switch (text.empty() ? '\0' : text.front()) {
+        case 'k': return is(text, "key") ? Name::key : Name::other;
+        case 'r': return is(text, "real") ? Name::real : Name::other;
+        case 's': return is(text, "string") ? Name::string : Name::other;
+        case 'a': return is(text, "array") ? Name::array : Name::other;
+        case 'i': return is(text, "integer") ? Name::integer : Name::other;
+        case 't': return is(text, "true") ? Name::yes : Name::other;
+        case 'f': return is(text, "false") ? Name::no : Name::other;
+        case 'p': return is(text, "plist") ? Name::plist : Name::other;
+        case 'd': return is(text, "dict") ? Name::dict : is(text, "date") ? Name::date : is(text, "data") ? Name::data : Name::other;
+        default: return Name::other;
+        }
     }
 
     struct Tag {
@@ -2056,10 +2067,16 @@ private:
         return true;
     }
 
-    bool startsWith(std::string_view prefix)
+    template <size_t N>
+    bool startsWith(const char (&prefix)[N])
     {
-        ensure(prefix.size());
-        return text_.substr(at_).starts_with(prefix);
+        return ensure(N - 1) && std::memcmp(text_.data() + at_, prefix, N - 1) == 0;
+    }
+
+    // The character after the current one, or 0 at the end of the text.
+    char next()
+    {
+        return ensure(2) ? text_[at_ + 1] : '\0';
     }
 
     // The first position of the pattern at or after from, reading on as needed; npos when none.
@@ -2111,10 +2128,12 @@ private:
         while (true) {
             while ((at_ < text_.size() || more()) && isSpace(text_[at_]))
                 ++at_;
-            if (startsWith("<!--")) {
+            const bool markup = (at_ < text_.size() || more()) && text_[at_] == '<';
+            const char after = markup ? next() : '\0';
+            if (after == '!' && startsWith("<!--")) {
                 if (!skipPast("-->"))
                     return false;
-            } else if (startsWith("<?")) {
+            } else if (after == '?') {
                 if (!skipPast("?>"))
                     return false;
             } else {
@@ -2143,7 +2162,7 @@ private:
         size_t close = find(">", at_);
         if (close == std::string_view::npos)
             return failed("unterminated tag");
-        std::string_view inside = text_.substr(at_ + 1, close - at_ - 1);
+        std::string_view inside(text_.data() + at_ + 1, close - at_ - 1);
         at_ = close + 1;
         tag.closing = inside.starts_with('/');
         if (tag.closing)
@@ -2457,19 +2476,20 @@ private:
             size_t special = findMarkup(at_);
             if (special == std::string_view::npos)
                 return failed("unterminated element");
-            buffer_.append(text_.substr(at_, special - at_));
+            buffer_.append(text_.data() + at_, special - at_);
             at_ = special;
+            const char after = text_[at_] == '<' ? next() : '\0';
             if (text_[at_] == '&') {
                 if (!entity())
                     return false;
-            } else if (startsWith("<![CDATA[")) {
+            } else if (after == '!' && startsWith("<![CDATA[")) {
                 size_t end = find("]]>", at_ + 9);
                 if (end == std::string_view::npos)
                     return failed("unterminated CDATA");
                 buffer_.append(text_.substr(at_ + 9, end - at_ - 9));
                 at_ = end + 3;
-            } else if (startsWith("<!--") || startsWith("<?")) {
-                if (!skipPast(text_[at_ + 1] == '!' ? "-->" : "?>"))
+            } else if ((after == '!' && startsWith("<!--")) || after == '?') {
+                if (!skipPast(after == '!' ? "-->" : "?>"))
                     return false;
             } else {
                 Tag end;
