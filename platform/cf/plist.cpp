@@ -2083,11 +2083,24 @@ private:
     size_t find(std::string_view pattern, size_t from)
     {
         while (true) {
-            const size_t found = text_.find(pattern, from);
+            const size_t found = firstOf(pattern, from);
             const size_t searched = text_.size();
             if (found != std::string_view::npos || !more())
                 return found;
             from = std::max(from, searched - std::min(searched, pattern.size() - 1));
+        }
+    }
+
+    // The first position of the pattern at or after from in the text read so far; npos when none.
+    // Each try starts at the next place of the pattern's first character.
+    size_t firstOf(std::string_view pattern, size_t from) const
+    {
+        for (;; ++from) {
+            from = text_.find(pattern.front(), from);
+            if (from == std::string_view::npos || text_.size() - from < pattern.size())
+                return std::string_view::npos;
+            if (std::string_view(text_.data() + from, pattern.size()) == pattern)
+                return from;
         }
     }
 
@@ -2122,12 +2135,21 @@ private:
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     static bool isNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
+    // Skips white space, reading on as needed.
+    void skipSpace()
+    {
+        do {
+            const char* const end = text_.data() + text_.size();
+            const char* const start = text_.data() + at_;
+            at_ += static_cast<size_t>(std::find_if_not(start, end, isSpace) - start);
+        } while (at_ == text_.size() && more());
+    }
+
     // Skips white space, comments and processing instructions; false on a malformed one.
     bool skipMisc()
     {
         while (true) {
-            while ((at_ < text_.size() || more()) && isSpace(text_[at_]))
-                ++at_;
+            skipSpace();
             const bool markup = (at_ < text_.size() || more()) && text_[at_] == '<';
             const char after = markup ? next() : '\0';
             if (after == '!' && startsWith("<!--")) {

@@ -975,6 +975,31 @@ TEST(CFPropertyList, AFileReadsAsItsBytesWhereverItsBlocksEnd)
     }
 }
 
+// The end of a CDATA section, comment or processing instruction is found after its first
+// characters repeat, and white space longer than a block is skipped, wherever the blocks of a
+// file cut through them.
+TEST(CFPropertyList, MarkupEndsAndLongWhiteSpaceReadWhereverTheBlocksEnd)
+{
+    const platform::PropertyListStreamedArrays none{"absent", 0, [] { return std::unique_ptr<platform::PropertyListArraySink>(); }};
+    const std::string space = std::string(100'000, ' ') + std::string(100'000, '\t') + std::string(100'000, '\n');
+    const auto expected = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CFStringRef text : {CFSTR("a]]"), CFSTR("b"), CFSTR("c")})
+        CFArrayAppendValue(expected.get(), text);
+    for (size_t shift : {0, 1, 2, 5, 9}) {
+        SCOPED_TRACE(shift);
+        const std::string head = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
+        const std::string xml = head + std::string((size_t(1) << 18) - head.size() - 12 + shift, ' ') +
+                                "<string><![CDATA[a]]]]></string><!-- x -- - ->--><? a ? > ?><string>b</string>" + space +
+                                "<!--" + space + "--><string>c</string>" + space + "</array></plist>";
+        const FileOf file(xml);
+        for (const auto& got : {adopt(platform::createPropertyListStreaming(file.descriptor(), none, nullptr)),
+                                adopt(platform::createPropertyListStreaming(bytesData(xml).get(), none, nullptr))}) {
+            ASSERT_TRUE(got);
+            EXPECT_TRUE(CFEqual(got.get(), expected.get()));
+        }
+    }
+}
+
 // A binary file is read block by block where it stands into what its whole bytes read as: texts
 // longer than a block and objects cut by the blocks' ends included, from wherever the file's
 // position stands, with the arrays it streams read the same way.
