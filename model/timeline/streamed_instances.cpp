@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <initializer_list>
+#include <ranges>
+#include <span>
+#include <string_view>
 
 namespace timeline {
 
@@ -14,25 +16,19 @@ namespace {
 
 constexpr CFTypeID kStreamedInstancesTypeID = 0x53544D49;   // 'STMI'
 
-bool isKey(const void* key, CFStringRef wanted)
-{
-    return CFStringGetLength(static_cast<CFStringRef>(key)) == CFStringGetLength(wanted) && CFEqual(key, wanted);
-}
+// The keys of the fields read, as the texts a reader hands raw, and the fields, in one order.
+enum class Field : std::size_t { start, end, id, note, drawing, labels };
+constexpr std::array<std::string_view, 6> kFieldKeys = {"start_time", "end_time", "unique_ID", "instance_note", "drawing data", "labels"};
+constexpr std::array<InstanceField, kFieldKeys.size()> kFields = {&InstanceFields::start, &InstanceFields::end, &InstanceFields::id,
+                                                                  &InstanceFields::note, &InstanceFields::drawing, &InstanceFields::labels};
 
 // The field of a key, or null for a key that is not read.
 InstanceField fieldOf(const void* key)
 {
     if (!key || CFGetTypeID(key) != CFStringGetTypeID())
         return nullptr;
-    const InstanceKeys& keys = instanceKeys();
-    for (auto [wanted, field] : {std::pair{keys.start, &InstanceFields::start}, std::pair{keys.end, &InstanceFields::end},
-                                 std::pair{keys.id, &InstanceFields::id}, std::pair{keys.note, &InstanceFields::note},
-                                 std::pair{keys.drawing, &InstanceFields::drawing},
-                                 std::pair{keys.labels, &InstanceFields::labels}}) {
-        if (isKey(key, wanted))
-            return field;
-    }
-    return nullptr;
+    const auto found = std::ranges::find(kFieldKeys, CFStringToUTF8(static_cast<CFStringRef>(key)));
+    return found == kFieldKeys.end() ? nullptr : kFields[static_cast<std::size_t>(found - kFieldKeys.begin())];
 }
 
 template <typename T>
@@ -99,15 +95,21 @@ double realOf(const void* value)
 
 void copyUniqueID(CFStringRef text, Str255 out)
 {
-    const std::string bytes = CFStringToUTF8(text);
+    copyUniqueID(CFStringToUTF8(text), out);
+}
+
+void copyUniqueID(std::string_view bytes, Str255 out)
+{
     out[0] = static_cast<unsigned char>(std::min<std::size_t>(bytes.size(), 255));
     std::memcpy(out + 1, bytes.data(), out[0]);
 }
 
-// Takes each element of a row's "instances" as it is read: a dictionary leaves its entry, anything
-// else only its count.
+// Takes each element of a row's "instances" as it is read: a dictionary leaves its entry, read from
+// its raw values, anything else only its count.
 class StreamedInstances::Sink final : public platform::PropertyListArraySink {
 public:
+    using RawValue = platform::PropertyListRawValue;
+
     Sink() : made_(new StreamedInstances) {}
     ~Sink() override
     {
@@ -115,18 +117,36 @@ public:
             CFRelease(made_);
     }
 
-    bool take(CFTypeRef element) override
+    // Never a dictionary: those come raw.
+    bool take(CFTypeRef) override
     {
-        if (CFGetTypeID(element) != CFDictionaryGetTypeID()) {
-            ++made_->count_;
-            return true;
-        }
-        return add(reader_.read(static_cast<CFDictionaryRef>(element)));
+        ++made_->count_;
+        return true;
     }
 
-    bool takeEntries(std::span<const void* const> keys, std::span<const void* const> values) override
+    std::span<const std::string_view> rawKeys() const override { return kFieldKeys; }
+
+    void rawEntry(std::size_t key, const RawValue& value) override
     {
-        return add(reader_.read(keys, values));
+        switch (static_cast<Field>(key)) {
+        case Field::start: pending_.start = realOf(value); break;
+        case Field::end: pending_.end = realOf(value); break;
+        case Field::id: pending_.hasID = idOf(value, pendingID_); break;
+        case Field::note: pending_.note = noteOf(value); break;
+        case Field::drawing: pending_.drawing = retainedOfType<CFDataRef>(value.object, CFDataGetTypeID()); break;
+        case Field::labels: pending_.labels = retainedOfType<CFArrayRef>(value.object, CFArrayGetTypeID()); break;
+        }
+    }
+
+    bool endRawEntries() override
+    {
+        ++made_->count_;
+        if (pending_.hasID) {
+            pending_.idAt = static_cast<std::uint32_t>(made_->ids_.size());
+            made_->ids_.append(reinterpret_cast<const char*>(pendingID_), pendingID_[0] + 1u);
+        }
+        made_->entries_.push_back(std::exchange(pending_, Entry{}));
+        return true;
     }
 
     CFTypeRef finish() override
@@ -137,27 +157,39 @@ public:
     }
 
 private:
-    bool add(const InstanceFields& fields)
+    static double realOf(const RawValue& value)
     {
-        ++made_->count_;
-        Entry& entry = made_->entries_.emplace_back();
-        entry.start = realOf(fields.start);
-        entry.end = realOf(fields.end);
-        entry.note = retainedOfType<CFStringRef>(fields.note, CFStringGetTypeID());
-        entry.drawing = retainedOfType<CFDataRef>(fields.drawing, CFDataGetTypeID());
-        entry.labels = retainedOfType<CFArrayRef>(fields.labels, CFArrayGetTypeID());
-        if (const auto id = static_cast<CFStringRef>(ofType(fields.id, CFStringGetTypeID()))) {
-            Str255 bytes{};
-            copyUniqueID(id, bytes);
-            entry.hasID = true;
-            entry.idAt = static_cast<std::uint32_t>(made_->ids_.size());
-            made_->ids_.append(reinterpret_cast<const char*>(bytes), bytes[0] + 1u);
+        switch (value.kind) {
+        case RawValue::Kind::real: return value.real;
+        case RawValue::Kind::integer: return static_cast<double>(value.integer);
+        case RawValue::Kind::text: return 0;
+        case RawValue::Kind::object: break;
         }
+        return timeline::realOf(value.object);
+    }
+
+    // Whether the value is a text, then copied as an id.
+    static bool idOf(const RawValue& value, Str255 id)
+    {
+        if (value.kind == RawValue::Kind::text)
+            copyUniqueID(value.text, id);
+        else if (const auto text = static_cast<CFStringRef>(ofType(value.object, CFStringGetTypeID())))
+            copyUniqueID(text, id);
+        else
+            return false;
         return true;
     }
 
+    static CFRef<CFStringRef> noteOf(const RawValue& value)
+    {
+        if (value.kind == RawValue::Kind::text)
+            return CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(value.text));
+        return retainedOfType<CFStringRef>(value.object, CFStringGetTypeID());
+    }
+
     StreamedInstances* made_;
-    InstanceFieldReader reader_;
+    Entry pending_;
+    Str255 pendingID_{};
 };
 
 const StreamedInstances* StreamedInstances::of(CFTypeRef value)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,7 @@ const void* ofType(const void* value, CFTypeID type);
 double realOf(const void* value);
 // An id as a byte string of at most 255 bytes.
 void copyUniqueID(CFStringRef text, Str255 out);
+void copyUniqueID(std::string_view utf8, Str255 out);
 
 class StreamedInstances final : public NSObject {
 public:

@@ -293,6 +293,62 @@ void releaseAll(std::vector<const void*>& values)
     values.clear();
 }
 
+// ---------------------------------------------------------------- raw values
+
+using RawValue = platform::PropertyListRawValue;
+
+CFTypeRef makeNumber(const RawValue& number)
+{
+    return number.kind == RawValue::Kind::real ? makeReal(number.real) : makeInteger(number.integer);
+}
+
+RawValue objectValue(CFTypeRef object)
+{
+    RawValue value;
+    value.object = object;
+    return value;
+}
+
+bool isASCII(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The place of the key among a sink's raw keys; npos for any other.
+size_t rawKeyIndex(std::span<const std::string_view> keys, std::string_view key)
+{
+    const auto found = std::find(keys.begin(), keys.end(), key);
+    return found == keys.end() ? std::string_view::npos : static_cast<size_t>(found - keys.begin());
+}
+
+std::vector<std::pair<const void*, const void*>> entriesOf(CFDictionaryRef dictionary)
+{
+    CFIndex count = CFDictionaryGetCount(dictionary);
+    std::vector<const void*> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
+    CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
+    std::vector<std::pair<const void*, const void*>> entries;
+    entries.reserve(static_cast<size_t>(count));
+    for (CFIndex i = 0; i < count; ++i)
+        entries.emplace_back(keys[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
+    return entries;
+}
+
+// Hands an element to the sink: a dictionary made whole, to a sink that takes dictionaries raw,
+// entry by entry with its values as objects.
+bool handOver(platform::PropertyListArraySink& sink, CFTypeRef element)
+{
+    const std::span<const std::string_view> keys = sink.rawKeys();
+    if (keys.empty() || kindOf(element) != Kind::dictionary)
+        return sink.take(element);
+    for (const auto& [key, value] : entriesOf(static_cast<CFDictionaryRef>(element))) {
+        const size_t n = kindOf(key) == Kind::string ? rawKeyIndex(keys, CFStringToUTF8(static_cast<CFStringRef>(key)))
+                                                     : std::string_view::npos;
+        if (n != std::string_view::npos)
+            sink.rawEntry(n, objectValue(value));
+    }
+    return sink.endRawEntries();
+}
+
 // ---------------------------------------------------------------- validation for writing
 
 struct WriteCheck {
@@ -344,18 +400,6 @@ bool checkWritable(CFTypeRef value, CFIndex depth, WriteCheck& check)
     }
     check = {kCFPropertyListWriteInvalidError, "Property list holds an object of an invalid type"};
     return false;
-}
-
-std::vector<std::pair<const void*, const void*>> entriesOf(CFDictionaryRef dictionary)
-{
-    CFIndex count = CFDictionaryGetCount(dictionary);
-    std::vector<const void*> keys(static_cast<size_t>(count)), values(static_cast<size_t>(count));
-    CFDictionaryGetKeysAndValues(dictionary, keys.data(), values.data());
-    std::vector<std::pair<const void*, const void*>> entries;
-    entries.reserve(static_cast<size_t>(count));
-    for (CFIndex i = 0; i < count; ++i)
-        entries.emplace_back(keys[static_cast<size_t>(i)], values[static_cast<size_t>(i)]);
-    return entries;
 }
 
 // ---------------------------------------------------------------- XML writing
@@ -1270,6 +1314,12 @@ private:
         return nullptr;
     }
 
+    bool failed(const char* problem)
+    {
+        fail(problem);
+        return false;
+    }
+
     // The count bytes at the position; null (after fail) when they cannot be read.
     const UInt8* bytesAt(UInt64 position, UInt64 count)
     {
@@ -1567,10 +1617,12 @@ private:
             CFTypeRef element = object(number, depth);
             if (!element)
                 return false;
-            const bool taken = sink.take(element);
+            const bool taken = handOver(sink, element);
             CFRelease(element);
             return taken || refused();
         }
+        if (!sink.rawKeys().empty())
+            return spell(1, 0, depth) && rawEntries(position, refs, depth, sink) && (sink.endRawEntries() || refused());
         bool valuesShared = true;
         if (!spell(1, 0, depth) || !readEntries(true, position, refs, depth, valuesShared))
             return false;
@@ -1585,6 +1637,145 @@ private:
     {
         fail("an element its reader refuses");
         return false;
+    }
+
+    // The entries of the dictionary at the depth whose refs references are at the position: those
+    // of the sink's raw keys handed to it raw, the values of the others made and let go of.
+    bool rawEntries(UInt64 position, UInt64 refs, CFIndex depth, platform::PropertyListArraySink& sink)
+    {
+        References& refsOf = entriesAt_[static_cast<size_t>(depth)].refs;
+        if (!readRefs(position, refs, refsOf))
+            return false;
+        const std::span<const std::string_view> keys = sink.rawKeys();
+        const UInt64 count = refs / 2;
+        for (UInt64 i = 0; i < count; ++i) {
+            const UInt64 keyRef = refsOf[i];
+            const UInt64 valueRef = refsOf[count + i];
+            size_t key = 0;
+            if (!isRef(keyRef))
+                return failed("reference out of range");
+            if (!rawKey(keyRef, depth + 1, keys, key))
+                return false;
+            if (!isRef(valueRef))
+                return failed("reference out of range");
+            if (!rawValue(valueRef, depth + 1, key, sink))
+                return false;
+        }
+        return true;
+    }
+
+    // Which of the keys the key object of the number is (npos for none); false (after fail) when
+    // it is no string.
+    bool rawKey(UInt64 number, CFIndex depth, std::span<const std::string_view> keys, size_t& key)
+    {
+        RawValue text;
+        if (rawScalar(number, depth, text)) {
+            key = rawKeyIndex(keys, text.text);
+            return text.kind == RawValue::Kind::text || failed("dictionary key is not a string");
+        }
+        if (!problem_.empty())
+            return false;
+        CFTypeRef made = object(number, depth);
+        const bool isString = made && kindOf(made) == Kind::string;
+        if (isString)
+            key = rawKeyIndex(keys, CFStringToUTF8(static_cast<CFStringRef>(made)));
+        if (made)
+            CFRelease(made);
+        return isString || failed("dictionary key is not a string");
+    }
+
+    // The value object of the number handed to the sink as the entry of the key (when it is one
+    // of the sink's): raw when rawScalar() reads it, else made. False (after fail) when it is not read.
+    bool rawValue(UInt64 number, CFIndex depth, size_t key, platform::PropertyListArraySink& sink)
+    {
+        RawValue raw;
+        if (key != std::string_view::npos && rawScalar(number, depth, raw)) {
+            sink.rawEntry(key, raw);
+            return true;
+        }
+        if (!problem_.empty())
+            return false;
+        CFTypeRef made = object(number, depth);
+        if (!made)
+            return false;
+        if (key != std::string_view::npos)
+            sink.rawEntry(key, objectValue(made));
+        CFRelease(made);
+        return true;
+    }
+
+    // The object of the number as a raw value, counted in the tree as object() counts it, when it
+    // is an integer, a real or a string of ASCII; false for any other object and (after fail) when
+    // it cannot be read. A text stays valid until the next bytes are read.
+    bool rawScalar(UInt64 number, CFIndex depth, RawValue& raw)
+    {
+        const UInt64 offset = offsetOf(number);
+        if (offset < 8 || offset >= tableOffset_)
+            return false;
+        const UInt8 marker = markerAt(offset);
+        const unsigned type = marker >> 4;
+        if (type == 0x1 || type == 0x2)
+            return spell(1, 0, depth) && numberAt(marker, offset + 1, raw);
+        UInt64 position = offset + 1;
+        UInt64 count = 0;
+        if (type != 0x5 || !readCount(position, marker & 0x0F, &count) || !available(position, count))
+            return false;
+        const UInt8* bytes = bytesAt(position, count);
+        if (!bytes)
+            return false;
+        const std::string_view text(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count));
+        if (!isASCII(text))
+            return false;
+        raw.kind = RawValue::Kind::text;
+        raw.text = text;
+        return spell(1, static_cast<size_t>(count), depth);
+    }
+
+    // The integer or real whose marker stands just before the position, as make() reads it; false
+    // (after fail) when it is malformed.
+    bool numberAt(UInt8 marker, UInt64 position, RawValue& number)
+    {
+        const unsigned low = marker & 0x0F;
+        if (marker >> 4 == 0x1) {
+            if (low > 4)
+                return failed("bad integer size");
+            const unsigned bytes = 1u << low;
+            if (!available(position, bytes))
+                return failed("truncated integer");
+            const UInt8* digits = bytesAt(position, bytes);
+            if (!digits)
+                return false;
+            number.kind = RawValue::Kind::integer;
+            if (bytes != 16) {
+                number.integer = static_cast<SInt64>(bigEndian(digits, bytes));
+                return true;
+            }
+            const UInt64 high = bigEndian(digits, 8);
+            const UInt64 lowPart = bigEndian(digits + 8, 8);
+            number.integer = static_cast<SInt64>(lowPart);
+            if (high == 0 && lowPart > static_cast<UInt64>(std::numeric_limits<SInt64>::max())) {
+                number.kind = RawValue::Kind::real;
+                number.real = static_cast<double>(lowPart);
+            }
+            return high == 0 || (high == ~UInt64(0) && number.integer < 0) || failed("integer out of range");
+        }
+        if (low != 2 && low != 3)
+            return failed("bad real size");
+        const unsigned bytes = 1u << low;
+        const UInt8* digits = available(position, bytes) ? bytesAt(position, bytes) : nullptr;
+        if (!digits)
+            return failed("truncated real");
+        const UInt64 bits = bigEndian(digits, bytes);
+        number.kind = RawValue::Kind::real;
+        if (bytes == 4) {
+            const auto bits32 = static_cast<UInt32>(bits);
+            float value;
+            std::memcpy(&value, &bits32, sizeof value);
+            number.real = value;
+        } else {
+            std::memcpy(&number.real, &bits, sizeof number.real);
+        }
+        return true;
     }
 
     // The object of the number made anew; lastShared_ tells whether the reader's tables hold it.
@@ -1603,48 +1794,12 @@ private:
             if (marker == 0x08 || marker == 0x09)
                 return marker == 0x09 ? kCFBooleanTrue : kCFBooleanFalse;
             return fail("null or fill object");
-        case 0x1: {
-            if (low > 4)
-                return fail("bad integer size");
-            unsigned bytes = 1u << low;
-            if (!available(position, bytes))
-                return fail("truncated integer");
-            const UInt8* digits = bytesAt(position, bytes);
-            if (!digits)
-                return nullptr;
-            if (bytes == 16) {
-                UInt64 high = bigEndian(digits, 8), lowPart = bigEndian(digits + 8, 8);
-                if (high == 0)
-                    result = lowPart > static_cast<UInt64>(std::numeric_limits<SInt64>::max())
-                                 ? makeReal(static_cast<double>(lowPart))
-                                 : makeInteger(static_cast<SInt64>(lowPart));
-                else if (high == ~UInt64(0) && static_cast<SInt64>(lowPart) < 0)
-                    result = makeInteger(static_cast<SInt64>(lowPart));
-                else
-                    return fail("integer out of range");
-            } else {
-                result = makeInteger(static_cast<SInt64>(bigEndian(digits, bytes)));
-            }
-            break;
-        }
+        case 0x1:
         case 0x2: {
-            if (low != 2 && low != 3)
-                return fail("bad real size");
-            unsigned bytes = 1u << low;
-            const UInt8* digits = available(position, bytes) ? bytesAt(position, bytes) : nullptr;
-            if (!digits)
-                return fail("truncated real");
-            UInt64 bits = bigEndian(digits, bytes);
-            if (bytes == 4) {
-                auto bits32 = static_cast<UInt32>(bits);
-                float value;
-                std::memcpy(&value, &bits32, sizeof value);
-                result = makeReal(value);
-            } else {
-                double value;
-                std::memcpy(&value, &bits, sizeof value);
-                result = makeReal(value);
-            }
+            RawValue number;
+            if (!numberAt(marker, position, number))
+                return nullptr;
+            result = makeNumber(number);
             break;
         }
         case 0x3: {
@@ -1820,16 +1975,27 @@ private:
     // The names of the elements a property list is made of; other for any other.
     enum class Name { other, plist, array, dict, key, string, integer, real, date, data, yes, no };
 
+    // Whether the text is the literal, compared in its known length.
+    template <size_t N>
+    static bool is(std::string_view text, const char (&literal)[N])
+    {
+        return text.size() == N - 1 && std::memcmp(text.data(), literal, N - 1) == 0;
+    }
+
     static Name nameOf(std::string_view text)
     {
-        static constexpr std::pair<std::string_view, Name> kNames[] = {
-            {"key", Name::key},   {"real", Name::real},   {"string", Name::string}, {"array", Name::array},
-            {"dict", Name::dict}, {"integer", Name::integer}, {"date", Name::date}, {"data", Name::data},
-            {"true", Name::yes},  {"false", Name::no},   {"plist", Name::plist}};
-        for (const auto& [name, known] : kNames)
-            if (text == name)
-                return known;
-        return Name::other;
+        switch (text.empty() ? '\0' : text.front()) {
+        case 'k': return is(text, "key") ? Name::key : Name::other;
+        case 'r': return is(text, "real") ? Name::real : Name::other;
+        case 's': return is(text, "string") ? Name::string : Name::other;
+        case 'a': return is(text, "array") ? Name::array : Name::other;
+        case 'i': return is(text, "integer") ? Name::integer : Name::other;
+        case 't': return is(text, "true") ? Name::yes : Name::other;
+        case 'f': return is(text, "false") ? Name::no : Name::other;
+        case 'p': return is(text, "plist") ? Name::plist : Name::other;
+        case 'd': return is(text, "dict") ? Name::dict : is(text, "date") ? Name::date : is(text, "data") ? Name::data : Name::other;
+        default: return Name::other;
+        }
     }
 
     struct Tag {
@@ -1901,21 +2067,40 @@ private:
         return true;
     }
 
-    bool startsWith(std::string_view prefix)
+    template <size_t N>
+    bool startsWith(const char (&prefix)[N])
     {
-        ensure(prefix.size());
-        return text_.substr(at_).starts_with(prefix);
+        return ensure(N - 1) && std::memcmp(text_.data() + at_, prefix, N - 1) == 0;
+    }
+
+    // The character after the current one, or 0 at the end of the text.
+    char next()
+    {
+        return ensure(2) ? text_[at_ + 1] : '\0';
     }
 
     // The first position of the pattern at or after from, reading on as needed; npos when none.
     size_t find(std::string_view pattern, size_t from)
     {
         while (true) {
-            const size_t found = text_.find(pattern, from);
+            const size_t found = firstOf(pattern, from);
             const size_t searched = text_.size();
             if (found != std::string_view::npos || !more())
                 return found;
             from = std::max(from, searched - std::min(searched, pattern.size() - 1));
+        }
+    }
+
+    // The first position of the pattern at or after from in the text read so far; npos when none.
+    // Each try starts at the next place of the pattern's first character.
+    size_t firstOf(std::string_view pattern, size_t from) const
+    {
+        for (;; ++from) {
+            from = text_.find(pattern.front(), from);
+            if (from == std::string_view::npos || text_.size() - from < pattern.size())
+                return std::string_view::npos;
+            if (std::string_view(text_.data() + from, pattern.size()) == pattern)
+                return from;
         }
     }
 
@@ -1950,16 +2135,27 @@ private:
     static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
     static bool isNameCharacter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
+    // Skips white space, reading on as needed.
+    void skipSpace()
+    {
+        do {
+            const char* const end = text_.data() + text_.size();
+            const char* const start = text_.data() + at_;
+            at_ += static_cast<size_t>(std::find_if_not(start, end, isSpace) - start);
+        } while (at_ == text_.size() && more());
+    }
+
     // Skips white space, comments and processing instructions; false on a malformed one.
     bool skipMisc()
     {
         while (true) {
-            while ((at_ < text_.size() || more()) && isSpace(text_[at_]))
-                ++at_;
-            if (startsWith("<!--")) {
+            skipSpace();
+            const bool markup = (at_ < text_.size() || more()) && text_[at_] == '<';
+            const char after = markup ? next() : '\0';
+            if (after == '!' && startsWith("<!--")) {
                 if (!skipPast("-->"))
                     return false;
-            } else if (startsWith("<?")) {
+            } else if (after == '?') {
                 if (!skipPast("?>"))
                     return false;
             } else {
@@ -1988,7 +2184,7 @@ private:
         size_t close = find(">", at_);
         if (close == std::string_view::npos)
             return failed("unterminated tag");
-        std::string_view inside = text_.substr(at_ + 1, close - at_ - 1);
+        std::string_view inside(text_.data() + at_ + 1, close - at_ - 1);
         at_ = close + 1;
         tag.closing = inside.starts_with('/');
         if (tag.closing)
@@ -2050,10 +2246,14 @@ private:
     // The value whose start tag is at the current position, at the given container depth.
     CFTypeRef value(CFIndex depth)
     {
-        lastShared_ = false;
         Tag tag;
-        if (!readTag(tag))
-            return nullptr;
+        return readTag(tag) ? valueOf(tag, depth) : nullptr;
+    }
+
+    // The value whose start tag was just read.
+    CFTypeRef valueOf(const Tag& tag, CFIndex depth)
+    {
+        lastShared_ = false;
         if (tag.closing)
             return fail("unexpected closing tag");
         const Name name = tag.name;
@@ -2170,9 +2370,13 @@ private:
             CFTypeRef element = value(depth);
             if (!element)
                 return false;
-            const bool taken = sink.take(element);
+            const bool taken = handOver(sink, element);
             CFRelease(element);
             return taken || failed("an element its reader refuses");
+        }
+        if (!sink.rawKeys().empty()) {
+            const bool read = tag.empty || rawEntries(sink, depth + 1);
+            return read && (sink.endRawEntries() || failed("an element its reader refuses"));
         }
         std::vector<const void*>& keys = elementKeys_;
         std::vector<const void*>& values = elementValues_;
@@ -2190,6 +2394,64 @@ private:
         releaseAll(keys);
         releaseAll(values);
         return read && (taken || failed("an element its reader refuses"));
+    }
+
+    // The entries of the dictionary just opened up to its </dict>, those of the sink's raw keys
+    // handed to it raw; the values of the other keys read and let go of.
+    bool rawEntries(platform::PropertyListArraySink& sink, CFIndex depth)
+    {
+        const std::span<const std::string_view> keys = sink.rawKeys();
+        while (true) {
+            release();
+            if (!skipMisc())
+                return false;
+            if (startsWith("</"))
+                return expectClose(Name::dict);
+            if (!keyText() || !skipMisc())
+                return false;
+            const size_t key = rawKeyIndex(keys, buffer_);
+            if (key == std::string_view::npos && !isText(buffer_))
+                return failed("string is not valid UTF-8");
+            if (key != std::string_view::npos) {
+                if (!rawValue(sink, key, depth))
+                    return false;
+            } else if (CFTypeRef other = value(depth)) {
+                CFRelease(other);
+            } else {
+                return false;
+            }
+        }
+    }
+
+    // The value at the current position handed to the sink as the entry of the key: a string,
+    // integer or real raw, anything else made.
+    bool rawValue(platform::PropertyListArraySink& sink, size_t key, CFIndex depth)
+    {
+        Tag tag;
+        if (!readTag(tag))
+            return false;
+        const bool scalar = !tag.closing && (tag.name == Name::string || tag.name == Name::integer || tag.name == Name::real);
+        if (!scalar) {
+            CFTypeRef made = valueOf(tag, depth);
+            if (!made)
+                return false;
+            sink.rawEntry(key, objectValue(made));
+            CFRelease(made);
+            return true;
+        }
+        RawValue raw;
+        if (!characterData(tag))
+            return false;
+        if (tag.name == Name::string) {
+            if (!isText(buffer_))
+                return failed("string is not valid UTF-8");
+            raw.kind = RawValue::Kind::text;
+            raw.text = buffer_;
+        } else if (!(tag.name == Name::integer ? integerOf(raw) : realOf(raw))) {
+            return false;
+        }
+        sink.rawEntry(key, raw);
+        return true;
     }
 
     // Reads the elements up to </name>, handing each to take; in a dictionary, every other
@@ -2211,14 +2473,18 @@ private:
 
     CFTypeRef key()
     {
+        return keyText() ? string(false) : nullptr;
+    }
+
+    // The text of the <key> at the current position into buffer_.
+    bool keyText()
+    {
         Tag tag;
         if (!readTag(tag))
-            return nullptr;
+            return false;
         if (tag.closing || tag.name != Name::key)
-            return fail("expected a key");
-        if (!characterData(tag))
-            return nullptr;
-        return string(false);
+            return failed("expected a key");
+        return characterData(tag);
     }
 
     // The character data of the element just opened by tag, entities and CDATA resolved, into
@@ -2232,19 +2498,20 @@ private:
             size_t special = findMarkup(at_);
             if (special == std::string_view::npos)
                 return failed("unterminated element");
-            buffer_.append(text_.substr(at_, special - at_));
+            buffer_.append(text_.data() + at_, special - at_);
             at_ = special;
+            const char after = text_[at_] == '<' ? next() : '\0';
             if (text_[at_] == '&') {
                 if (!entity())
                     return false;
-            } else if (startsWith("<![CDATA[")) {
+            } else if (after == '!' && startsWith("<![CDATA[")) {
                 size_t end = find("]]>", at_ + 9);
                 if (end == std::string_view::npos)
                     return failed("unterminated CDATA");
                 buffer_.append(text_.substr(at_ + 9, end - at_ - 9));
                 at_ = end + 3;
-            } else if (startsWith("<!--") || startsWith("<?")) {
-                if (!skipPast(text_[at_ + 1] == '!' ? "-->" : "?>"))
+            } else if ((after == '!' && startsWith("<!--")) || after == '?') {
+                if (!skipPast(after == '!' ? "-->" : "?>"))
                     return false;
             } else {
                 Tag end;
@@ -2310,10 +2577,16 @@ private:
         return made;
     }
 
+    // Whether the text is valid UTF-8.
+    static bool isText(std::string_view text)
+    {
+        return isASCII(text) || platform::text::decode(text, kCFStringEncodingUTF8).has_value();
+    }
+
     CFTypeRef newString(bool mutableLeaf)
     {
         std::u16string characters;
-        if (std::all_of(buffer_.begin(), buffer_.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        if (isASCII(buffer_)) {
             characters.assign(buffer_.begin(), buffer_.end());
         } else {
             auto decoded = platform::text::decode(buffer_, kCFStringEncodingUTF8);
@@ -2326,29 +2599,45 @@ private:
 
     CFTypeRef integer()
     {
-        SInt64 signedValue = 0;
+        RawValue number;
+        return integerOf(number) ? makeNumber(number) : nullptr;
+    }
+
+    // The number of the <integer> text in buffer_: a real above INT64_MAX.
+    bool integerOf(RawValue& number)
+    {
         UInt64 unsignedValue = 0;
-        switch (parseIntegerText(buffer_, &signedValue, &unsignedValue)) {
+        switch (parseIntegerText(buffer_, &number.integer, &unsignedValue)) {
         case IntegerParse::signedValue:
-            return makeInteger(signedValue);
+            number.kind = RawValue::Kind::integer;
+            return true;
         case IntegerParse::unsignedValue:
-            return makeReal(static_cast<double>(unsignedValue));
+            number.kind = RawValue::Kind::real;
+            number.real = static_cast<double>(unsignedValue);
+            return true;
         case IntegerParse::invalid:
             break;
         }
-        return fail("invalid integer");
+        return failed("invalid integer");
     }
 
     CFTypeRef real()
     {
+        RawValue number;
+        return realOf(number) ? makeNumber(number) : nullptr;
+    }
+
+    // The number of the <real> text in buffer_.
+    bool realOf(RawValue& number)
+    {
         std::string_view digits = trimmed(buffer_);
         if (digits.starts_with('+'))
             digits.remove_prefix(1);
-        double value = 0;
-        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number.real);
         if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
-            return fail("invalid real");
-        return makeReal(value);
+            return failed("invalid real");
+        number.kind = RawValue::Kind::real;
+        return true;
     }
 
     CFTypeRef date()

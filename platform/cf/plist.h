@@ -55,6 +55,17 @@ bool propertyListMayStartWith(const UInt8* bytes, std::size_t count);
 
 namespace platform {
 
+// A value of a dictionary element handed to a sink raw: a number or a text as the property list
+// holds it, with no object made; any other value made, as an object.
+struct PropertyListRawValue {
+    enum class Kind { real, integer, text, object };
+    Kind kind = Kind::object;
+    double real = 0;
+    SInt64 integer = 0;
+    std::string_view text;        // checked UTF-8
+    CFTypeRef object = nullptr;   // lent for the call
+};
+
 // Takes the elements of one array of a property list being read, one at a time, in place of the
 // array: the elements are never held together.
 class PropertyListArraySink {
@@ -65,6 +76,14 @@ public:
     // One element that is a dictionary, as the keys and values read, in order (a key may repeat:
     // the last holds), lent for the call. By default made into a dictionary for take().
     virtual bool takeEntries(std::span<const void* const> keys, std::span<const void* const> values);
+    // The keys of a sink that takes its dictionary elements raw: each entry of one of them is handed
+    // to rawEntry() as it is read (with the key's place in this list), in order (a key may repeat:
+    // the last holds), then endRawEntries() once the element is read; the values of other keys are
+    // read, checked and left out. take() and takeEntries() then receive no dictionary.
+    virtual std::span<const std::string_view> rawKeys() const { return {}; }
+    virtual void rawEntry(std::size_t /*key*/, const PropertyListRawValue& /*value*/) {}
+    // False refuses the property list as corrupt.
+    virtual bool endRawEntries() { return true; }
     // What stands in the array's place once its elements are taken, a new reference.
     virtual CFTypeRef finish() = 0;
 };

@@ -7,13 +7,16 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -722,6 +725,163 @@ TEST(CFPropertyList, StreamedArraysGoElementByElementToTheirSinks)
 
 namespace {
 
+// Takes the entries "n", "t", "s" and "o" of each dictionary element raw and makes them into a
+// dictionary again (a number of the kind handed); stands for the array as the array of those
+// dictionaries and of the other elements taken.
+class RawEntriesSink final : public platform::PropertyListArraySink {
+public:
+    bool take(CFTypeRef element) override
+    {
+        CFArrayAppendValue(made_.get(), element);
+        return true;
+    }
+    std::span<const std::string_view> rawKeys() const override { return kKeys; }
+    void rawEntry(std::size_t key, const platform::PropertyListRawValue& value) override
+    {
+        using Kind = platform::PropertyListRawValue::Kind;
+        CFRef<CFTypeRef> made;
+        switch (value.kind) {
+        case Kind::integer: made = CFRef<CFTypeRef>::adopt(CFNumberCreate(nullptr, kCFNumberSInt64Type, &value.integer)); break;
+        case Kind::real: made = CFRef<CFTypeRef>::adopt(CFNumberCreate(nullptr, kCFNumberFloat64Type, &value.real)); break;
+        case Kind::text: made = CFRef<CFTypeRef>::adopt(CFStringCreateWithUTF8(value.text)); break;
+        case Kind::object: made = CFRef<CFTypeRef>::retain(value.object); break;
+        }
+        const auto name = adopt(CFStringCreateWithUTF8(kKeys[key]));
+        CFDictionarySetValue(entries_.get(), name.get(), made.get());
+    }
+    bool endRawEntries() override
+    {
+        CFArrayAppendValue(made_.get(), entries_.get());
+        entries_ = newDictionary();
+        return true;
+    }
+    CFTypeRef finish() override { return CFRetain(made_.get()); }
+
+    static constexpr std::array<std::string_view, 4> kKeys = {"n", "t", "s", "o"};
+
+private:
+    static CFRef<CFMutableDictionaryRef> newDictionary()
+    {
+        return adopt(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    }
+
+    CFRef<CFMutableArrayRef> made_ = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    CFRef<CFMutableDictionaryRef> entries_ = newDictionary();
+};
+
+// The element as a raw sink is to see it: a dictionary with only the sink's keys.
+CFRef<CFTypeRef> asRawSinkSees(CFTypeRef element)
+{
+    if (CFGetTypeID(element) != CFDictionaryGetTypeID())
+        return CFRef<CFTypeRef>::retain(element);
+    const auto kept = adopt(CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    for (std::string_view key : RawEntriesSink::kKeys) {
+        const auto name = adopt(CFStringCreateWithUTF8(key));
+        if (const void* value = CFDictionaryGetValue(static_cast<CFDictionaryRef>(element), name.get()))
+            CFDictionarySetValue(kept.get(), name.get(), value);
+    }
+    return CFRef<CFTypeRef>::retain(kept.get());
+}
+
+// Whether the numbers of two dictionaries at the same keys are both integers or both reals.
+bool sameNumberKinds(CFTypeRef expected, CFTypeRef got)
+{
+    if (CFGetTypeID(expected) != CFDictionaryGetTypeID())
+        return true;
+    for (std::string_view key : RawEntriesSink::kKeys) {
+        const auto name = adopt(CFStringCreateWithUTF8(key));
+        const void* want = CFDictionaryGetValue(static_cast<CFDictionaryRef>(expected), name.get());
+        const void* have = CFDictionaryGetValue(static_cast<CFDictionaryRef>(got), name.get());
+        if (want && CFGetTypeID(want) == CFNumberGetTypeID() &&
+            (!have || CFGetTypeID(have) != CFNumberGetTypeID() ||
+             CFNumberIsFloatType(static_cast<CFNumberRef>(want)) != CFNumberIsFloatType(static_cast<CFNumberRef>(have))))
+            return false;
+    }
+    return true;
+}
+
+// The "items" of the first row of a document.
+CFArrayRef firstRowItems(CFTypeRef document)
+{
+    const auto rows = static_cast<CFArrayRef>(CFDictionaryGetValue(static_cast<CFDictionaryRef>(document), CFSTR("rows")));
+    const auto row = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(rows, 0));
+    return static_cast<CFArrayRef>(CFDictionaryGetValue(row, CFSTR("items")));
+}
+
+const std::string kRawEntriesXML = R"(<?xml version="1.0"?><plist version="1.0"><dict><key>rows</key><array><dict><key>items</key><array>
+    <dict><key>n</key><integer>-7</integer><key>t</key><real>2.5</real><key>s</key><string>a &amp; b</string>
+        <key>o</key><array><string>x</string></array><key>skip</key><dict><key>n</key><integer>1</integer></dict></dict>
+    <dict><key>n</key><integer>18446744073709551615</integer><key>t</key><integer>3</integer>
+        <key>s</key><string>caf&#233; &#x2603;</string><key>o</key><data>AAEC</data></dict>
+    <dict><key>n</key><real>1e300</real><key>n</key><string>last</string><key>t</key><real>-0.125</real>
+        <key>s</key><string><![CDATA[<b>]]></string><key>o</key><true/><key>caf&#233;</key><string/></dict>
+    <dict/>
+    <string>not a dictionary</string>
+    <dict><!-- c --><key>s</key><string></string><key>t</key><date>2001-01-01T00:00:00Z</date>
+        <key>n</key><integer>9223372036854775807</integer><key>o</key><integer>-9223372036854775808</integer></dict>
+</array></dict></array></dict></plist>)";
+
+}  // namespace
+
+// A sink that takes its dictionary elements raw is handed, in both forms, each entry of its keys
+// as the whole document holds it: texts, integers and reals as such (the last of a key that
+// repeats), other values as objects, the other keys left out and the other elements taken whole.
+TEST(CFPropertyList, ASinkOfRawEntriesIsHandedWhatTheDictionariesHold)
+{
+    const platform::PropertyListStreamedArrays streamed{"items", 2, [] { return std::make_unique<RawEntriesSink>(); }};
+    const auto whole = read(bytesData(kRawEntriesXML));
+    ASSERT_TRUE(whole);
+    const CFArrayRef wholeItems = firstRowItems(whole.get());
+    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+        SCOPED_TRACE(format);
+        const auto data = format == kCFPropertyListXMLFormat_v1_0 ? bytesData(kRawEntriesXML) : write(whole.get(), format);
+        const auto got = adopt(platform::createPropertyListStreaming(data.get(), streamed, nullptr));
+        ASSERT_TRUE(got);
+        const CFArrayRef items = firstRowItems(got.get());
+        ASSERT_EQ(CFArrayGetCount(items), CFArrayGetCount(wholeItems));
+        for (CFIndex n = 0; n < CFArrayGetCount(items); ++n) {
+            SCOPED_TRACE(n);
+            const auto expected = asRawSinkSees(CFArrayGetValueAtIndex(wholeItems, n));
+            EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(items, n), expected.get()));
+            EXPECT_TRUE(sameNumberKinds(expected.get(), CFArrayGetValueAtIndex(items, n)));
+        }
+    }
+}
+
+// A damaged document read into a sink of raw entries is refused exactly when its whole read is,
+// in both forms, and never crashes.
+TEST(CFPropertyList, ADamagedDocumentReadRawIsRefusedAsItsWholeReadIs)
+{
+    const platform::PropertyListStreamedArrays streamed{"items", 2, [] { return std::make_unique<RawEntriesSink>(); }};
+    const std::string xml = kRawEntriesXML;
+    const std::string binary = textOf(write(read(bytesData(xml)).get(), kCFPropertyListBinaryFormat_v1_0));
+    const char* pieces[] = {"<dict>", "</dict>", "<key>", "</key>", "<integer>", "<real>", "<string>", "<![CDATA[", "<!--", "&", "\xff", "<"};
+    std::mt19937 random(17);
+    for (const std::string& document : {xml, binary}) {
+        const bool isXML = &document == &xml;
+        for (int round = 0; round < 2000; ++round) {
+            std::string damaged = document;
+            for (int edits = 1 + static_cast<int>(random() % 3); edits > 0; --edits) {
+                const size_t at = (isXML ? 0 : 8) + random() % (damaged.size() - (isXML ? 0 : 8));
+                if (!isXML || random() % 2)
+                    damaged[at] = static_cast<char>(random());
+                else
+                    damaged.insert(at, pieces[random() % std::size(pieces)]);
+            }
+            const auto data = bytesData(damaged);
+            CFErrorRef error = nullptr;
+            const auto wholeRead = adopt(CFPropertyListCreateWithData(nullptr, data.get(), 0, nullptr, nullptr));
+            const auto rawRead = adopt(platform::createPropertyListStreaming(data.get(), streamed, &error));
+            EXPECT_EQ(rawRead.get() != nullptr, wholeRead.get() != nullptr) << round << (isXML ? " xml" : " binary");
+            EXPECT_EQ(rawRead.get() == nullptr, error != nullptr);
+            if (error)
+                CFRelease(error);
+        }
+    }
+}
+
+namespace {
+
 // The bytes in a new file of the test's own, open for reading from the position; closed and
 // removed with it.
 class FileOf {
@@ -811,6 +971,31 @@ TEST(CFPropertyList, AFileReadsAsItsBytesWhereverItsBlocksEnd)
                 continue;
             EXPECT_EQ(CFErrorGetCode(error), kCFPropertyListReadCorruptError);
             CFRelease(error);
+        }
+    }
+}
+
+// The end of a CDATA section, comment or processing instruction is found after its first
+// characters repeat, and white space longer than a block is skipped, wherever the blocks of a
+// file cut through them.
+TEST(CFPropertyList, MarkupEndsAndLongWhiteSpaceReadWhereverTheBlocksEnd)
+{
+    const platform::PropertyListStreamedArrays none{"absent", 0, [] { return std::unique_ptr<platform::PropertyListArraySink>(); }};
+    const std::string space = std::string(100'000, ' ') + std::string(100'000, '\t') + std::string(100'000, '\n');
+    const auto expected = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    for (CFStringRef text : {CFSTR("a]]"), CFSTR("b"), CFSTR("c")})
+        CFArrayAppendValue(expected.get(), text);
+    for (size_t shift : {0, 1, 2, 5, 9}) {
+        SCOPED_TRACE(shift);
+        const std::string head = "<?xml version=\"1.0\"?><plist version=\"1.0\"><array>";
+        const std::string xml = head + std::string((size_t(1) << 18) - head.size() - 12 + shift, ' ') +
+                                "<string><![CDATA[a]]]]></string><!-- x -- - ->--><? a ? > ?><string>b</string>" + space +
+                                "<!--" + space + "--><string>c</string>" + space + "</array></plist>";
+        const FileOf file(xml);
+        for (const auto& got : {adopt(platform::createPropertyListStreaming(file.descriptor(), none, nullptr)),
+                                adopt(platform::createPropertyListStreaming(bytesData(xml).get(), none, nullptr))}) {
+            ASSERT_TRUE(got);
+            EXPECT_TRUE(CFEqual(got.get(), expected.get()));
         }
     }
 }
