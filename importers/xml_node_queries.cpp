@@ -31,7 +31,7 @@ bool isDecimalNumber(const std::string& text)
 
 }  // namespace
 
-const std::string* xmlNodeName(const XmlNode& node)
+const std::string_view* xmlNodeName(const XmlNode& node)
 {
     return node.kind == platform::xml::NodeKind::document ? nullptr : &node.name;
 }
@@ -45,12 +45,12 @@ std::optional<std::string_view> XmlNodeQueries::lookup(std::string_view identifi
 {
     if (const std::optional<std::string_view> value = node.attribute(identifier))
         return value;
-    const std::string* firstChild = node.firstChildText();
+    const std::string_view* firstChild = node.firstChildText();
     if (!firstChild)
         return std::nullopt;
     const bool valueNamesIt = std::any_of(node.attributes.begin(), node.attributes.end(),
                                           [&](const auto& attribute) { return attribute.value == identifier; });
-    const std::string* name = xmlNodeName(node);
+    const std::string_view* name = xmlNodeName(node);
     if (valueNamesIt || (name && *name == identifier))
         return *firstChild;
     return std::nullopt;
@@ -92,8 +92,8 @@ XmlNodeQueries::NodeValue XmlNodeQueries::firstValue(const std::string& identifi
     }
     if (depth == 0 || tree->children.empty() || tree->children.size() > kMostChildrenSearched)
         return {};
-    for (const auto& child : tree->children)
-        if (const NodeValue found = firstValue(identifier, child.get(), depth - 1))
+    for (const XmlNode* child : tree->children)
+        if (const NodeValue found = firstValue(identifier, child, depth - 1))
             return found;
     return {};
 }
@@ -137,7 +137,7 @@ bool XmlNodeQueries::doParentTagsMatch(const std::vector<std::string>& names, co
     for (const std::string& name : names) {
         if (!node)
             return true;
-        const std::string* own = xmlNodeName(*node);
+        const std::string_view* own = xmlNodeName(*node);
         if (!own || *own != name)
             return false;
         node = node->parent;
@@ -165,14 +165,14 @@ bool XmlNodeQueries::containsChildHierarchy(const XmlNode* tree, std::span<const
                 return true;
         }
     }
-    const std::string* name = tree ? xmlNodeName(*tree) : nullptr;
+    const std::string_view* name = tree ? xmlNodeName(*tree) : nullptr;
     if (!name || *name != pattern[0])
         return false;
     const auto rest = pattern.subspan(1);
     if (rest.empty())
         return true;
     return std::any_of(tree->children.begin(), tree->children.end(),
-                       [&](const auto& child) { return containsChildHierarchy(child.get(), rest); });
+                       [&](const auto& child) { return containsChildHierarchy(child, rest); });
 }
 
 double timeStringToDouble(const std::optional<std::string>& text)

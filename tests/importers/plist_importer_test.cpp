@@ -128,15 +128,15 @@ TEST(XmlNodeQueries, FindIdentifiersInNodesAndBelow)
     EXPECT_EQ(queries.valueForIdentifier("/+i", &e, 0), std::nullopt);   // three characters: an ordinary identifier
     EXPECT_EQ(queries.valueForIdentifier("qualifier_id", &m, 0), std::nullopt);
     EXPECT_EQ(queries.valueForIdentifier("qualifier_id", &m, -1), "140");
-    EXPECT_EQ(queries.valueForIdentifier("v", m.children[1].get(), -1), std::nullopt);   // 60 children: not searched
-    EXPECT_EQ(queries.valuesForIdentifiers({{"Label", "v"}}, m.children[1].get(), -1).size(), 60u);
+    EXPECT_EQ(queries.valueForIdentifier("v", m.children[1], -1), std::nullopt);   // 60 children: not searched
+    EXPECT_EQ(queries.valuesForIdentifiers({{"Label", "v"}}, m.children[1], -1).size(), 60u);
     EXPECT_EQ(queries.valuesForIdentifiers({{"Label", "c"}}, &m, -1).size(), 1u);   // "12" is an ignored key
 
     const XmlNodeQueries custom("Champion_data_AFL__custom", {});
     EXPECT_EQ(custom.valueForIdentifier("c", &m, 1), "12");   // TIMECODE hides nothing after it
 
-    EXPECT_TRUE(queries.doParentTagsMatch({"q", "e", "m"}, e.children[1].get()));
-    EXPECT_FALSE(queries.doParentTagsMatch({"q", "m"}, e.children[1].get()));
+    EXPECT_TRUE(queries.doParentTagsMatch({"q", "e", "m"}, e.children[1]));
+    EXPECT_FALSE(queries.doParentTagsMatch({"q", "m"}, e.children[1]));
     EXPECT_TRUE(queries.doChildTagsMatch({{"type", "goal"}}, &e));
     EXPECT_TRUE(queries.doChildTagsMatch({{"e", "qualifier_id", "140"}}, &e));
     EXPECT_FALSE(queries.doChildTagsMatch({{"e", "qualifier_id", "141"}}, &e));
