@@ -23,6 +23,12 @@ double digitsAt(const std::string& text, std::size_t from, std::size_t count)
     return value;
 }
 
+// Texts compared by length and first byte before the rest, where most of them differ.
+bool sameText(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
+}
+
 bool isDecimalNumber(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; }) &&
@@ -49,9 +55,9 @@ std::optional<std::string_view> XmlNodeQueries::lookup(std::string_view identifi
     if (!firstChild)
         return std::nullopt;
     const bool valueNamesIt = std::any_of(node.attributes.begin(), node.attributes.end(),
-                                          [&](const auto& attribute) { return attribute.value == identifier; });
+                                          [&](const auto& attribute) { return sameText(attribute.value, identifier); });
     const std::string_view* name = xmlNodeName(node);
-    if (valueNamesIt || (name && *name == identifier))
+    if (valueNamesIt || (name && sameText(*name, identifier)))
         return *firstChild;
     return std::nullopt;
 }
@@ -66,7 +72,7 @@ XmlNodeQueries::NodeValue XmlNodeQueries::valueAt(const std::string& identifier,
 bool XmlNodeQueries::NodeValue::operator==(std::string_view other) const
 {
     if (!prefixed)
-        return *text == other;
+        return sameText(*text, other);
     return other.size() == text->size() + 1 && other[0] == prefix && other.substr(1) == *text;
 }
 
@@ -138,7 +144,7 @@ bool XmlNodeQueries::doParentTagsMatch(const std::vector<std::string>& names, co
         if (!node)
             return true;
         const std::string_view* own = xmlNodeName(*node);
-        if (!own || *own != name)
+        if (!own || !sameText(*own, name))
             return false;
         node = node->parent;
     }
@@ -166,7 +172,7 @@ bool XmlNodeQueries::containsChildHierarchy(const XmlNode* tree, std::span<const
         }
     }
     const std::string_view* name = tree ? xmlNodeName(*tree) : nullptr;
-    if (!name || *name != pattern[0])
+    if (!name || !sameText(*name, pattern[0]))
         return false;
     const auto rest = pattern.subspan(1);
     if (rest.empty())
