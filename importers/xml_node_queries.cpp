@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using platform::xml::sameText;
+
 namespace {
 
 constexpr std::size_t kMostChildrenSearched = 49;
@@ -21,12 +23,6 @@ double digitsAt(const std::string& text, std::size_t from, std::size_t count)
     for (std::size_t at = from; at < from + count && at < text.size(); ++at)
         value = value * 10 + (isDigit(text[at]) ? text[at] - '0' : 0);
     return value;
-}
-
-// Texts compared by length and first byte before the rest, where most of them differ.
-bool sameText(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && a == b));
 }
 
 bool isDecimalNumber(const std::string& text)
@@ -49,13 +45,16 @@ XmlNodeQueries::XmlNodeQueries(std::string importType, std::vector<std::string> 
 
 std::optional<std::string_view> XmlNodeQueries::lookup(std::string_view identifier, const XmlNode& node) const
 {
-    if (const std::optional<std::string_view> value = node.attribute(identifier))
-        return value;
     const std::string_view* firstChild = node.firstChildText();
     if (!firstChild)
-        return std::nullopt;
-    const bool valueNamesIt = std::any_of(node.attributes.begin(), node.attributes.end(),
-                                          [&](const auto& attribute) { return sameText(attribute.value, identifier); });
+        return node.attribute(identifier);
+    // One pass over the attributes: the first of that name, else whether a value names it.
+    bool valueNamesIt = false;
+    for (const platform::xml::TreeAttribute& attribute : node.attributes) {
+        if (sameText(attribute.name, identifier))
+            return attribute.value;
+        valueNamesIt = valueNamesIt || sameText(attribute.value, identifier);
+    }
     const std::string_view* name = xmlNodeName(node);
     if (valueNamesIt || (name && sameText(*name, identifier)))
         return *firstChild;

@@ -171,7 +171,7 @@ private:
         if (place >= recentNames_.size())
             recentNames_.resize(place + 1);
         std::string_view& recent = recentNames_[place];
-        if (recent != name)
+        if (!sameText(recent, name))
             recent = interned(name);
         return recent;
     }
@@ -183,7 +183,7 @@ private:
         if (depth >= recentElements_.size())
             recentElements_.resize(depth + 1);
         std::string_view& recent = recentElements_[depth];
-        if (recent != name)
+        if (!sameText(recent, name))
             recent = interned(name);
         return recent;
     }

@@ -33,6 +33,18 @@ struct Attribute {
     std::string value;
 };
 
+// Whether two texts are equal, compared in line: quicker than a library call for the short names
+// and values of a document.
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // An attribute of a parsed element.
 struct TreeAttribute {
     std::string_view name;
@@ -56,10 +68,8 @@ struct TreeNode {
     // The value of the first attribute of that name, or none.
     std::optional<std::string_view> attribute(std::string_view attributeName) const
     {
-        // Names of one length often differ in their first byte: it is looked at before the rest.
         for (const TreeAttribute& each : attributes)
-            if (each.name.size() == attributeName.size() &&
-                (attributeName.empty() || each.name[0] == attributeName[0]) && each.name == attributeName)
+            if (sameText(each.name, attributeName))
                 return each.value;
         return std::nullopt;
     }
