@@ -70,6 +70,120 @@ SInt32 nextInstanceAfter(const Time_Line__& timeline, SInt32 row, double after)
     return best;
 }
 
+using Times = std::pair<double, double>;
+
+// The times of a group's records that are still in it, counted by the instants they hold: times
+// that hold none (a start after the end, or not a number) are not counted. Every time counted is a
+// start or an end that the group began with.
+class HeldInstants {
+public:
+    explicit HeldInstants(const std::vector<Times>& times)
+    {
+        for (const auto& [start, end] : times) {
+            if (!std::isnan(start))
+                starts_.push_back(start);
+            if (!std::isnan(end))
+                ends_.push_back(end);
+        }
+        sortedOnce(starts_);
+        sortedOnce(ends_);
+        startCounts_.assign(starts_.size() + 1, 0);
+        endCounts_.assign(ends_.size() + 1, 0);
+        for (const Times& each : times)
+            add(each);
+    }
+
+    void add(const Times& times) { change(times, 1); }
+    void remove(const Times& times) { change(times, -1); }
+
+    // Whether any times counted hold the instant (start <= instant <= end).
+    bool holds(double instant) const
+    {
+        if (std::isnan(instant))
+            return false;
+        const auto startsUpTo = std::upper_bound(starts_.begin(), starts_.end(), instant) - starts_.begin();
+        const auto endsBefore = std::lower_bound(ends_.begin(), ends_.end(), instant) - ends_.begin();
+        return total(startCounts_, static_cast<std::size_t>(startsUpTo)) >
+               total(endCounts_, static_cast<std::size_t>(endsBefore));
+    }
+
+private:
+    static void sortedOnce(std::vector<double>& values)
+    {
+        std::sort(values.begin(), values.end());
+        values.erase(std::unique(values.begin(), values.end()), values.end());
+    }
+
+    // Counts by rank as a Fenwick tree: the places from 1 on.
+    static void bump(std::vector<int>& counts, std::size_t rank, int by)
+    {
+        for (std::size_t at = rank + 1; at < counts.size(); at += at & (~at + 1))
+            counts[at] += by;
+    }
+    // The count of the ranks below the limit.
+    static int total(const std::vector<int>& counts, std::size_t limit)
+    {
+        int sum = 0;
+        for (std::size_t at = limit; at > 0; at -= at & (~at + 1))
+            sum += counts[at];
+        return sum;
+    }
+    static std::size_t rankOf(const std::vector<double>& values, double value)
+    {
+        return static_cast<std::size_t>(std::lower_bound(values.begin(), values.end(), value) - values.begin());
+    }
+
+    void change(const Times& times, int by)
+    {
+        if (!(times.first <= times.second))
+            return;
+        bump(startCounts_, rankOf(starts_, times.first), by);
+        bump(endCounts_, rankOf(ends_, times.second), by);
+    }
+
+    std::vector<double> starts_, ends_;
+    std::vector<int> startCounts_, endCounts_;
+};
+
+// The members of a group by the times they have had, each list of equal times in member order.
+class MembersByTimes {
+public:
+    explicit MembersByTimes(const std::vector<Times>& times)
+    {
+        entries_.reserve(times.size());
+        for (std::size_t j = 0; j < times.size(); ++j)
+            if (comparable(times[j]))
+                entries_.emplace_back(times[j], j);
+        std::sort(entries_.begin(), entries_.end());
+    }
+
+    void add(const Times& times, std::size_t member)
+    {
+        if (comparable(times)) {
+            const Entry entry{times, member};
+            entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), entry), entry);
+        }
+    }
+
+    // The members that have had the times, in member order (a member at most once per times).
+    template <typename Visit>
+    void forEachWith(const Times& times, Visit visit) const
+    {
+        if (!comparable(times))
+            return;
+        auto at = std::lower_bound(entries_.begin(), entries_.end(), Entry{times, 0});
+        for (; at != entries_.end() && at->first == times; ++at)
+            visit(at->second);
+    }
+
+private:
+    using Entry = std::pair<Times, std::size_t>;
+    // Times that are not a number equal nothing and cannot be sorted.
+    static bool comparable(const Times& times) { return !std::isnan(times.first) && !std::isnan(times.second); }
+
+    std::vector<Entry> entries_;
+};
+
 }  // namespace
 
 void PListImporter::renameInstances()
@@ -109,27 +223,38 @@ void PListImporter::mergeInstances()
 void PListImporter::mergeGroup(const std::vector<std::size_t>& members, std::vector<bool>& removed)
 {
     // The group's times are scanned from a copy of their own; a record is touched only when it meets.
-    std::vector<std::pair<double, double>> times;
+    // Records of equal times are found by their times, and the scan for overlaps stops once no
+    // other record holds the start or the end: the records absorbed, and their order, are those of
+    // a scan of every pair.
+    std::vector<Times> times;
     times.reserve(members.size());
     for (std::size_t m : members)
         times.emplace_back(c_instances[m].startTime, c_instances[m].endTime);
+    MembersByTimes withTimes(times);
+    HeldInstants others(times);
     std::vector<char> gone(members.size(), 0);
     const auto remove = [&](std::size_t j, ImportEventRecord& into) {
         joinLabels(into, c_instances[members[j]]);
         removed[members[j]] = true;
         gone[j] = 1;
+        others.remove(times[j]);
     };
     for (std::size_t i = 0; i < members.size(); ++i) {
         if (gone[i])
             continue;
         ImportEventRecord& first = c_instances[members[i]];
         auto& [start, end] = times[i];
-        for (std::size_t j = 0; j < members.size(); ++j)
+        withTimes.forEachWith(times[i], [&](std::size_t j) {
             if (j != i && !gone[j] && times[j].first == start && times[j].second == end)
                 remove(j, first);
+        });
         if (!first.mergeInstances.value_or(false))
             continue;
-        for (std::size_t j = 0; j < members.size(); ++j) {
+        const Times before = times[i];
+        others.remove(before);
+        const auto othersMeet = [&] { return others.holds(start) || others.holds(end); };
+        bool meeting = othersMeet();
+        for (std::size_t j = 0; j < members.size() && meeting; ++j) {
             if (j == i || gone[j])
                 continue;
             const auto [otherStart, otherEnd] = times[j];
@@ -144,7 +269,11 @@ void PListImporter::mergeGroup(const std::vector<std::size_t>& members, std::vec
             first.startTime = start;
             first.endTime = end;
             remove(j, first);
+            meeting = othersMeet();
         }
+        others.add(times[i]);
+        if (times[i] != before)
+            withTimes.add(times[i], i);
     }
 }
 

@@ -38,8 +38,10 @@ std::optional<std::string> entry(const XmlNodeValues& values, const char* name)
 void PListImporter::traverseXMLTree(const platform::xml::Tree& tree)
 {
     c_lastLabels.reset();
+    c_lastElementCodes = {};
     visit(tree.document());
     c_lastLabels.reset();
+    c_lastElementCodes = {};
 }
 
 void PListImporter::visit(const XmlNode& node)
@@ -96,17 +98,26 @@ void PListImporter::addEventsThatStartInNode(const XmlNode& node)
             addEventOfCode(node, code);
         return;
     }
-    // Only the codes whose first parent is the element can match it: they are found once per name.
-    auto found = c_codesOfElementName.find(node.name);
+    for (const std::size_t code : codesOfElementName(node.name))
+        addEventOfCode(node, c_plist.codes[code]);
+}
+
+const std::vector<std::size_t>& PListImporter::codesOfElementName(std::string_view name)
+{
+    // A tree holds each name once, so the elements of one name that follow each other share its text.
+    if (c_lastElementCodes.codes && name.data() == c_lastElementCodes.name.data() &&
+        name.size() == c_lastElementCodes.name.size())
+        return *c_lastElementCodes.codes;
+    auto found = c_codesOfElementName.find(name);
     if (found == c_codesOfElementName.end()) {
         std::vector<std::size_t> codes;
         for (std::size_t i = 0; i < c_plist.codes.size(); ++i)
-            if (c_plist.codes[i].parents.empty() || c_plist.codes[i].parents.front() == node.name)
+            if (c_plist.codes[i].parents.empty() || c_plist.codes[i].parents.front() == name)
                 codes.push_back(i);
-        found = c_codesOfElementName.emplace(node.name, std::move(codes)).first;
+        found = c_codesOfElementName.emplace(name, std::move(codes)).first;
     }
-    for (const std::size_t code : found->second)
-        addEventOfCode(node, c_plist.codes[code]);
+    c_lastElementCodes = {name, &found->second};
+    return found->second;
 }
 
 void PListImporter::addEventOfCode(const XmlNode& node, const ImportCode& code)

@@ -184,6 +184,7 @@ void PListImporter::setDescription(ImportDescription description)
         c_useMultiplePeriods = *c_plist.timelineForEveryPeriod;
     queries_ = std::make_unique<XmlNodeQueries>(importType_, c_plist.ignoreKeys);
     c_codesOfElementName.clear();
+    c_lastElementCodes = {};
 }
 
 bool PListImporter::addImportFileIntoLocalVariable(const std::string& path)

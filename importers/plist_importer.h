@@ -110,6 +110,8 @@ private:
     void visit(const XmlNode& node);
     void updateTimeAndPeriod(const XmlNode& node);
     void addEventsThatStartInNode(const XmlNode& node);
+    // The codes, in order, without parents or whose first parent has that name.
+    const std::vector<std::size_t>& codesOfElementName(std::string_view name);
     void addEventOfCode(const XmlNode& node, const ImportCode& code);
     std::optional<ImportEventRecord> recordFor(const XmlNode& node, const ImportCode& code);
     std::optional<std::vector<std::string>> codeStringsFor(const XmlNode& node, const ImportCode& code) const;
@@ -148,6 +150,11 @@ private:
     std::set<std::string> possessionRowNames;
     // By element name: the codes, in order, without parents or whose first parent has that name.
     std::map<std::string, std::vector<std::size_t>, std::less<>> c_codesOfElementName;
+    // The codes of the last element name looked up in the tree being walked.
+    struct ElementCodes {
+        std::string_view name;
+        const std::vector<std::size_t>* codes = nullptr;
+    } c_lastElementCodes;
     std::optional<std::pair<double, double>> c_windowCascadePoint;
     std::string original_file_path_50320;
     long c_currentPeriod = -1;

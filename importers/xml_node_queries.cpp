@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using platform::xml::sameText;
+
 namespace {
 
 constexpr std::size_t kMostChildrenSearched = 49;
@@ -31,7 +33,7 @@ bool isDecimalNumber(const std::string& text)
 
 }  // namespace
 
-const std::string* xmlNodeName(const XmlNode& node)
+const std::string_view* xmlNodeName(const XmlNode& node)
 {
     return node.kind == platform::xml::NodeKind::document ? nullptr : &node.name;
 }
@@ -43,15 +45,18 @@ XmlNodeQueries::XmlNodeQueries(std::string importType, std::vector<std::string> 
 
 std::optional<std::string_view> XmlNodeQueries::lookup(std::string_view identifier, const XmlNode& node) const
 {
-    if (const std::optional<std::string_view> value = node.attribute(identifier))
-        return value;
-    const std::string* firstChild = node.firstChildText();
+    const std::string_view* firstChild = node.firstChildText();
     if (!firstChild)
-        return std::nullopt;
-    const bool valueNamesIt = std::any_of(node.attributes.begin(), node.attributes.end(),
-                                          [&](const auto& attribute) { return attribute.value == identifier; });
-    const std::string* name = xmlNodeName(node);
-    if (valueNamesIt || (name && *name == identifier))
+        return node.attribute(identifier);
+    // One pass over the attributes: the first of that name, else whether a value names it.
+    bool valueNamesIt = false;
+    for (const platform::xml::TreeAttribute& attribute : node.attributes) {
+        if (sameText(attribute.name, identifier))
+            return attribute.value;
+        valueNamesIt = valueNamesIt || sameText(attribute.value, identifier);
+    }
+    const std::string_view* name = xmlNodeName(node);
+    if (valueNamesIt || (name && sameText(*name, identifier)))
         return *firstChild;
     return std::nullopt;
 }
@@ -66,7 +71,7 @@ XmlNodeQueries::NodeValue XmlNodeQueries::valueAt(const std::string& identifier,
 bool XmlNodeQueries::NodeValue::operator==(std::string_view other) const
 {
     if (!prefixed)
-        return *text == other;
+        return sameText(*text, other);
     return other.size() == text->size() + 1 && other[0] == prefix && other.substr(1) == *text;
 }
 
@@ -92,8 +97,8 @@ XmlNodeQueries::NodeValue XmlNodeQueries::firstValue(const std::string& identifi
     }
     if (depth == 0 || tree->children.empty() || tree->children.size() > kMostChildrenSearched)
         return {};
-    for (const auto& child : tree->children)
-        if (const NodeValue found = firstValue(identifier, child.get(), depth - 1))
+    for (const XmlNode* child : tree->children)
+        if (const NodeValue found = firstValue(identifier, child, depth - 1))
             return found;
     return {};
 }
@@ -137,8 +142,8 @@ bool XmlNodeQueries::doParentTagsMatch(const std::vector<std::string>& names, co
     for (const std::string& name : names) {
         if (!node)
             return true;
-        const std::string* own = xmlNodeName(*node);
-        if (!own || *own != name)
+        const std::string_view* own = xmlNodeName(*node);
+        if (!own || !sameText(*own, name))
             return false;
         node = node->parent;
     }
@@ -165,14 +170,14 @@ bool XmlNodeQueries::containsChildHierarchy(const XmlNode* tree, std::span<const
                 return true;
         }
     }
-    const std::string* name = tree ? xmlNodeName(*tree) : nullptr;
-    if (!name || *name != pattern[0])
+    const std::string_view* name = tree ? xmlNodeName(*tree) : nullptr;
+    if (!name || !sameText(*name, pattern[0]))
         return false;
     const auto rest = pattern.subspan(1);
     if (rest.empty())
         return true;
     return std::any_of(tree->children.begin(), tree->children.end(),
-                       [&](const auto& child) { return containsChildHierarchy(child.get(), rest); });
+                       [&](const auto& child) { return containsChildHierarchy(child, rest); });
 }
 
 double timeStringToDouble(const std::optional<std::string>& text)

@@ -63,7 +63,7 @@ private:
 
 // The name of a node: an element's name, a text's text, the platform's string of other nodes;
 // none for the document.
-const std::string* xmlNodeName(const XmlNode& node);
+const std::string_view* xmlNodeName(const XmlNode& node);
 
 // Seconds of a time text: a plain decimal number, M:SS, MM:SS, HH:MM:SS, HH:MM:SS:FF (frames
 // ignored) or the time of day of an ISO 8601 date and time with up to three decimals; none gives

@@ -19,8 +19,8 @@ const TreeNode* findNode(const TreeNode* node, const std::string& name, int dept
         foundDepth = depth;
         return node;
     }
-    for (const auto& child : node->children)
-        if (const TreeNode* found = findNode(child.get(), name, depth + 1, foundDepth))
+    for (const TreeNode* child : node->children)
+        if (const TreeNode* found = findNode(child, name, depth + 1, foundDepth))
             return found;
     return nullptr;
 }
@@ -108,7 +108,7 @@ CFStringRef STR__get_node_data(const platform::xml::TreeNode* tree, CFStringRef 
     const TreeNode* node = findNode(tree, name, depth);
     if (!node || node->children.empty())
         return nullptr;
-    std::string text = node->children.front()->name;
+    std::string text(node->children.front()->name);
     std::replace(text.begin(), text.end(), '\x04', '&');
     std::replace(text.begin(), text.end(), '\x05', ';');
     return CFStringCreateWithUTF8(text);

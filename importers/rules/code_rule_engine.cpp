@@ -64,13 +64,13 @@ bool listed(const std::vector<std::string>& list, const std::string& value)
 }
 
 // "<>name": the name, replaced by the text of each node of that name among the nodes, in order.
-void resolveFromNodes(std::string& name, const std::vector<platform::xml::NodePointer>* nodes)
+void resolveFromNodes(std::string& name, const platform::xml::TreeChildren* nodes)
 {
     if (name.size() < 3 || name.compare(0, 2, "<>") != 0)
         return;
     name.erase(0, 2);
     for (std::size_t i = 0; nodes && i < nodes->size(); ++i)
-        if (const std::string* text = (*nodes)[i]->firstChildText(); text && (*nodes)[i]->name == name)
+        if (const std::string_view* text = (*nodes)[i]->firstChildText(); text && (*nodes)[i]->name == name)
             name = *text;
 }
 
@@ -162,8 +162,8 @@ void Import_Subclass::applyEndTags(const CodeRule& rule, const RuleNode* parent)
         resolveFromNodes(*code, parentSiblings);
     std::optional<ImportColour> colour = rule.colour;
     for (std::size_t i = 0; parentSiblings && rule.colourTag && i < parentSiblings->size(); ++i)
-        if (const std::string* text = (*parentSiblings)[i]->firstChildText(); text && (*parentSiblings)[i]->name == *rule.colourTag)
-            colour = colourForValue(*text, colour);
+        if (const std::string_view* text = (*parentSiblings)[i]->firstChildText(); text && (*parentSiblings)[i]->name == *rule.colourTag)
+            colour = colourForValue(std::string(*text), colour);
     ImportItem item;
     item.leadTime = 0;
     item.lagTime = c_last_event_time;
@@ -203,21 +203,22 @@ bool Import_Subclass::applyCodeRule(const CodeRule& rule, const RuleNode& node, 
             colour = colourForValue(*value, colour);
 
     const auto addTagLabels = [&](const RuleLabelTag& tag, const RuleNode& holder, std::string& code) {
-        const std::string* text = holder.firstChildText();
+        const std::string_view* text = holder.firstChildText();
         if (!text || !tag.label || holder.name != *tag.label)
             return;
         if (tag.separator && !tag.separator->empty()) {
             for (std::size_t from = 0;;) {
                 const std::size_t at = text->find(*tag.separator, from);
-                labels.push_back(combined(tag.group, text->substr(from, at == std::string::npos ? at : at - from)));
+                labels.push_back(combined(tag.group, std::string(text->substr(from, at == std::string::npos ? at : at - from))));
                 if (at == std::string::npos)
                     break;
                 from = at + tag.separator->size();
             }
             return;
         }
-        labels.push_back(combined(tag.group, *text));
-        if (listed(rule.notLabels, *text)) {
+        const std::string label(*text);
+        labels.push_back(combined(tag.group, label));
+        if (listed(rule.notLabels, label)) {
             cancelled = true;
             code = kRemoved;
         }
@@ -243,8 +244,8 @@ bool Import_Subclass::applyCodeRule(const CodeRule& rule, const RuleNode& node, 
                     addTagLabels(tag, *(*siblings)[i], code);
             }
             for (std::size_t i = 0; siblings && rule.colourTag && n >= 1 && n <= kSearchedChildren && i < siblings->size(); ++i)
-                if (const std::string* text = (*siblings)[i]->firstChildText(); text && (*siblings)[i]->name == *rule.colourTag)
-                    colour = colourForValue(*text, colour);
+                if (const std::string_view* text = (*siblings)[i]->firstChildText(); text && (*siblings)[i]->name == *rule.colourTag)
+                    colour = colourForValue(std::string(*text), colour);
             resolveFromNodes(code, siblings && n <= kSearchedChildren ? siblings : nullptr);
         }
         if (any)
@@ -262,8 +263,8 @@ bool Import_Subclass::applyCodeRule(const CodeRule& rule, const RuleNode& node, 
     if (const auto named = prefixedValue(node, rule.codeNameAttribute))
         code = *named;
     for (std::size_t i = 0; rule.codePrefixTag && siblings && n >= 1 && n <= kSearchedChildren && i < siblings->size(); ++i)
-        if (const std::string* text = (*siblings)[i]->firstChildText(); text && (*siblings)[i]->name == *rule.codePrefixTag)
-            prefix = *text;
+        if (const std::string_view* text = (*siblings)[i]->firstChildText(); text && (*siblings)[i]->name == *rule.codePrefixTag)
+            prefix = std::string(*text);
 
     const bool hasCode = !code.empty();
     if (matched && (hasCode || (prefix && !prefix->empty())) && !cancelled && c_last_period >= 1 && c_last_period <= 9) {
@@ -299,7 +300,7 @@ bool Import_Subclass::applyCodeRule(const CodeRule& rule, const RuleNode& node, 
 int Import_Subclass::is_xml_tree_a_code_row_type(const RuleNode& node, const RuleNode* parent,
                                                  std::size_t parentChildCount)
 {
-    const std::vector<std::string> hierarchy{node.name, parent ? parent->name : std::string()};
+    const std::vector<std::string> hierarchy{std::string(node.name), parent ? std::string(parent->name) : std::string()};
     bool cancelled = false;
     for (const CodeRule& rule : rules.codes) {
         endWaitingItems(node);

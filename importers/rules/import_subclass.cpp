@@ -172,12 +172,12 @@ int Import_Subclass::recurse_XML_Tree(const RuleNode* node)
         } else {
             bool timeFound = time.has_value();
             for (const auto& grandchild : child.children) {
-                const std::string* text = grandchild->firstChildText();
+                const std::string_view* text = grandchild->firstChildText();
                 if (!timeFound && grandchild->name == c_event_time_tag && text) {
-                    setTimeFrom(*text, absolute);
+                    setTimeFrom(std::string(*text), absolute);
                     timeFound = true;
                 } else if (grandchild->name == c_period_identifier && text) {
-                    changePeriod(std::atol(text->c_str()), absolute, previousTime);
+                    changePeriod(std::atol(std::string(*text).c_str()), absolute, previousTime);
                 }
             }
         }

@@ -26,8 +26,8 @@ std::string joinedWithBlanks(const std::vector<std::string>& parts)
 // A child's text that may stand for a key or a replacement: none for no text and for "null".
 std::optional<std::string> usableText(const RuleNode& node)
 {
-    const std::string* text = node.firstChildText();
-    return text && *text != "null" ? std::optional(*text) : std::nullopt;
+    const std::string_view* text = node.firstChildText();
+    return text && *text != "null" ? std::optional(std::string(*text)) : std::nullopt;
 }
 
 }  // namespace
@@ -49,7 +49,8 @@ std::string Import_Subclass::renamed(const std::string& text) const
 
 int Import_Subclass::is_xml_tree_a_rename_tree_type(const RuleNode& node)
 {
-    const std::vector<std::string> hierarchy{node.name, node.parent ? node.parent->name : std::string()};
+    const std::vector<std::string> hierarchy{std::string(node.name),
+                                             node.parent ? std::string(node.parent->name) : std::string()};
     for (const RenameRule& rule : rules.renames) {
         if (!tags_Array_Matches_XML_Heirachy(rule.tags, hierarchy) || !rule.replaceTag || node.children.empty())
             continue;
@@ -63,14 +64,14 @@ int Import_Subclass::is_xml_tree_a_rename_tree_type(const RuleNode& node)
         for (const auto& child : node.children) {
             if (child->name == "null")
                 return 1;
-            const std::string* text = child->firstChildText();
+            const std::string_view* text = child->firstChildText();
             if (child->name == *rule.replaceTag && !(key = usableText(*child)))
                 return 1;
             for (const platform::xml::TreeAttribute& attribute : child->attributes)
                 if (text && std::ranges::find(withTags, attribute.value) != withTags.end())
                     parts[std::string(attribute.value)] = *text;
             if (text && std::ranges::find(withTags, child->name) != withTags.end())
-                parts[child->name] = *text;
+                parts[std::string(child->name)] = *text;
             if (rule.withTag && child->name == *rule.withTag && !(replacement = usableText(*child)))
                 return 1;
         }

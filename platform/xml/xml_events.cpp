@@ -693,7 +693,7 @@ private:
     bool repeats(std::string_view name)
     {
         if (names_.size() < kNamesSearched) {
-            if (std::find(names_.begin(), names_.end(), name) != names_.end())
+            if (std::any_of(names_.begin(), names_.end(), [&](std::string_view seen) { return sameText(seen, name); }))
                 return true;
         } else {
             if (seen_.empty())
@@ -751,7 +751,7 @@ private:
             Attribute& attribute = attributes_[count];
             if (!attributeValue(quote, attribute.value))
                 return Pass::malformed;
-            if (attribute.name != attributeName)   // tags of one kind follow each other
+            if (!sameText(attribute.name, attributeName))   // tags of one kind follow each other
                 attribute.name.assign(attributeName);
             ++count;
         }

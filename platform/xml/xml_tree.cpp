@@ -5,23 +5,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <unordered_set>
 #include <utility>
 
 namespace platform::xml {
 
-void NodeDeleter::operator()(TreeNode* node) const
-{
-    if (ownsNode)
-        delete node;
-}
-
 const TreeNode* Tree::rootElement() const
 {
-    for (const auto& child : document_.children)
+    for (const TreeNode* child : document_.children)
         if (child->kind == NodeKind::element)
-            return child.get();
+            return child;
     return nullptr;
 }
 
@@ -63,10 +56,11 @@ private:
 class Builder : public EventDelegate {
 public:
     Builder(TreeNode& document, std::vector<std::unique_ptr<TreeNode[]>>& blocks,
+            std::vector<std::unique_ptr<const TreeNode*[]>>& childBlocks,
             std::vector<std::unique_ptr<TreeAttribute[]>>& attributeBlocks, std::vector<std::unique_ptr<char[]>>& textBlocks,
             std::size_t& nodeCount, const TreeLimits& limits)
-        : current_(&document), nodes_(blocks), attributes_(attributeBlocks), text_(textBlocks), nodeCount_(nodeCount),
-          limits_(limits)
+        : document_(document), current_(&document), nodes_(blocks), children_(childBlocks), attributes_(attributeBlocks), text_(textBlocks),
+          nodeCount_(nodeCount), limits_(limits)
     {
     }
 
@@ -83,20 +77,20 @@ public:
     {
         if (!flushText(parser))
             return;
-        if (TreeNode* element = add(parser, NodeKind::element, std::string(name))) {
+        if (TreeNode* element = add(parser, NodeKind::element, elementName(name))) {
             if (!attributes.empty())
                 element->attributes = kept(attributes);
             current_ = element;
-            firstChildren_.push_back(waiting_.size());
+            open_.push_back({element, waiting_.size()});
         }
     }
     void didEndElement(EventParser& parser, std::string_view, std::string_view, std::string_view) override
     {
         if (!flushText(parser))
             return;
-        adoptChildren(firstChildren_.back());
-        firstChildren_.pop_back();
-        current_ = current_->parent;
+        adoptChildren(open_.back().firstChild);
+        open_.pop_back();
+        current_ = open_.empty() ? &document_ : open_.back().element;
     }
     void foundCharacters(EventParser&, std::string_view text) override { pendingText_ += text; }
     void foundCDATA(EventParser&, std::string_view bytes) override { pendingText_ += bytes; }
@@ -104,7 +98,7 @@ public:
     void foundComment(EventParser& parser, std::string_view text) override
     {
         if (flushText(parser))
-            add(parser, NodeKind::comment, std::string(text));
+            add(parser, NodeKind::comment, keptText(text));
     }
     void foundProcessingInstruction(EventParser& parser, std::string_view target, std::string_view data) override
     {
@@ -113,7 +107,7 @@ public:
         std::string text(target);
         if (!data.empty())
             (text += ' ') += data;
-        add(parser, NodeKind::processingInstruction, std::move(text));
+        add(parser, NodeKind::processingInstruction, keptText(text));
     }
 
 private:
@@ -121,11 +115,12 @@ private:
     {
         if (pendingText_.empty())
             return true;
-        std::string text = std::exchange(pendingText_, std::string());
-        return onlyWhiteSpace(text) || add(parser, NodeKind::text, std::move(text)) != nullptr;
+        const bool kept = onlyWhiteSpace(pendingText_) || add(parser, NodeKind::text, keptText(pendingText_)) != nullptr;
+        pendingText_.clear();
+        return kept;
     }
 
-    TreeNode* add(EventParser& parser, NodeKind kind, std::string name)
+    TreeNode* add(EventParser& parser, NodeKind kind, std::string_view name)
     {
         if (nodeCount_ >= limits_.maxNodes) {
             failure_ = "too many nodes";
@@ -135,9 +130,11 @@ private:
         ++nodeCount_;
         TreeNode* node = nodes_.take(1);
         node->kind = kind;
-        node->name = std::move(name);
+        node->name = name;
+        node->attributes = {};
+        node->children = {};
         node->parent = current_;
-        waiting_.emplace_back(node, NodeDeleter(false));
+        waiting_.push_back(node);
         return node;
     }
 
@@ -158,39 +155,67 @@ private:
         return {made, text.size()};
     }
 
-    // The tree's one copy of an attribute name; the name at the same place in the previous element
-    // is tried first, as elements of one kind follow each other.
+    // The tree's one copy of a name.
+    std::string_view interned(std::string_view name)
+    {
+        auto found = names_.find(name);
+        if (found == names_.end())
+            found = names_.insert(keptText(name)).first;
+        return *found;
+    }
+
+    // An attribute name; the name at the same place in the previous element is tried first, as
+    // elements of one kind follow each other.
     std::string_view internedName(std::string_view name, std::size_t place)
     {
         if (place >= recentNames_.size())
             recentNames_.resize(place + 1);
         std::string_view& recent = recentNames_[place];
-        if (recent != name) {
-            auto found = names_.find(name);
-            if (found == names_.end())
-                found = names_.insert(keptText(name)).first;
-            recent = *found;
-        }
+        if (!sameText(recent, name))
+            recent = interned(name);
+        return recent;
+    }
+
+    // An element name; the last one at the same depth is tried first.
+    std::string_view elementName(std::string_view name)
+    {
+        const std::size_t depth = open_.size();
+        if (depth >= recentElements_.size())
+            recentElements_.resize(depth + 1);
+        std::string_view& recent = recentElements_[depth];
+        if (!sameText(recent, name))
+            recent = interned(name);
         return recent;
     }
 
     // The waiting nodes from the index on become the current node's children.
     void adoptChildren(std::size_t first)
     {
-        auto& children = current_->children;
-        children.reserve(children.size() + waiting_.size() - first);
-        std::move(waiting_.begin() + static_cast<std::ptrdiff_t>(first), waiting_.end(), std::back_inserter(children));
+        const std::size_t count = waiting_.size() - first;
+        if (count > 0) {
+            const TreeNode** const made = children_.take(count);
+            std::copy(waiting_.begin() + static_cast<std::ptrdiff_t>(first), waiting_.end(), made);
+            current_->children = {made, count};
+        }
         waiting_.resize(first);
     }
 
+    struct OpenElement {
+        TreeNode* element;
+        std::size_t firstChild;   // where its children start in waiting_
+    };
+
+    TreeNode& document_;
     TreeNode* current_;
     BlockStore<TreeNode, 1024> nodes_;
+    BlockStore<const TreeNode*, 4096> children_;
     BlockStore<TreeAttribute, 4096> attributes_;
     BlockStore<char, 64 * 1024> text_;
     std::unordered_set<std::string_view> names_;
     std::vector<std::string_view> recentNames_;   // by place in the previous element
-    std::vector<NodePointer> waiting_;
-    std::vector<std::size_t> firstChildren_;   // where each open element's children start in waiting_
+    std::vector<std::string_view> recentElements_;   // by depth
+    std::vector<const TreeNode*> waiting_;
+    std::vector<OpenElement> open_;
     std::size_t& nodeCount_;
     const TreeLimits& limits_;
     std::string pendingText_;
@@ -209,7 +234,8 @@ std::unique_ptr<Tree> Tree::parse(std::string_view bytes, std::string& error, co
     auto tree = std::unique_ptr<Tree>(new Tree);
     EventParser parser(bytes, {limits.maxBytes, limits.maxDepth, limits.maxAttributes},
                        DocumentType::externalSubsetPassedOver);
-    Builder builder(tree->document_, tree->blocks_, tree->attributeBlocks_, tree->textBlocks_, tree->nodeCount_, limits);
+    Builder builder(tree->document_, tree->blocks_, tree->childBlocks_, tree->attributeBlocks_, tree->textBlocks_,
+                    tree->nodeCount_, limits);
     parser.setDelegate(&builder);
     if (!parser.parse() || !builder.failure().empty()) {
         error = builder.failure().empty() ? parser.error() : builder.failure();

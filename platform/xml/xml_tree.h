@@ -6,8 +6,8 @@
 // - adjacent text, CDATA sections and references form one text node;
 // - text made only of white space is dropped; other text is kept as written (not trimmed);
 // - comments and processing instructions are nodes and count as children;
-// - attributes keep their document order; their names and values are views into the tree's text,
-//   which holds each attribute name once.
+// - attributes keep their document order; names, values and texts are views into the tree's text,
+//   which holds each element and attribute name once.
 // Outside input is hostile: a document type declaration with an internal subset is refused (so no
 // entity is declared); one that only names an external subset is passed over, never read; an entity
 // reference other than the predefined ones is refused; and the input size, nesting depth, node count
@@ -33,6 +33,18 @@ struct Attribute {
     std::string value;
 };
 
+// Whether two texts are equal, compared in line: quicker than a library call for the short names
+// and values of a document.
+inline bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
 // An attribute of a parsed element.
 struct TreeAttribute {
     std::string_view name;
@@ -40,41 +52,29 @@ struct TreeAttribute {
 };
 
 struct TreeNode;
+using TreeChildren = std::span<const TreeNode* const>;
 
-// Deletes a node made on its own; the nodes of a parsed tree live in the tree's blocks and go with
-// the tree.
-struct NodeDeleter {
-    bool ownsNode = true;
-    NodeDeleter() = default;
-    explicit NodeDeleter(bool owns) : ownsNode(owns) {}
-    NodeDeleter(std::default_delete<TreeNode>) {}
-    void operator()(TreeNode* node) const;
-};
-
-using NodePointer = std::unique_ptr<TreeNode, NodeDeleter>;
-
+// A node of a tree. A parsed tree's nodes, their names, attributes and children live in the tree's
+// blocks and go with it; a node made on its own views what its maker keeps.
 struct TreeNode {
     NodeKind kind = NodeKind::document;
-    // Element: its name; text and comment: the text; processing instruction: target, blank, data;
-    // document: empty. UTF-8.
-    std::string name;
-    // In a parsed tree, held by the tree.
+    // Element: its name (one copy per document); text and comment: the text; processing
+    // instruction: target, blank, data; document: empty. UTF-8.
+    std::string_view name;
     std::span<const TreeAttribute> attributes;
-    std::vector<NodePointer> children;
-    TreeNode* parent = nullptr;
+    TreeChildren children;
+    const TreeNode* parent = nullptr;
 
     // The value of the first attribute of that name, or none.
     std::optional<std::string_view> attribute(std::string_view attributeName) const
     {
-        // Names of one length often differ in their first byte: it is looked at before the rest.
         for (const TreeAttribute& each : attributes)
-            if (each.name.size() == attributeName.size() &&
-                (attributeName.empty() || each.name[0] == attributeName[0]) && each.name == attributeName)
+            if (sameText(each.name, attributeName))
                 return each.value;
         return std::nullopt;
     }
     // The name of the first child, or null without children.
-    const std::string* firstChildText() const { return children.empty() ? nullptr : &children.front()->name; }
+    const std::string_view* firstChildText() const { return children.empty() ? nullptr : &children.front()->name; }
 };
 
 struct TreeLimits {
@@ -97,9 +97,10 @@ public:
 
 private:
     TreeNode document_;
-    // The other nodes, made in document order into blocks of growing size; the attributes of the
-    // elements and their text likewise.
+    // The other nodes, made in document order into blocks of growing size; the children of each
+    // node (one run of pointers), the attributes of the elements and the texts and names likewise.
     std::vector<std::unique_ptr<TreeNode[]>> blocks_;
+    std::vector<std::unique_ptr<const TreeNode*[]>> childBlocks_;
     std::vector<std::unique_ptr<TreeAttribute[]>> attributeBlocks_;
     std::vector<std::unique_ptr<char[]>> textBlocks_;
     std::size_t nodeCount_ = 1;

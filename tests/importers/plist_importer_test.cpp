@@ -18,6 +18,7 @@
 #include <fstream>
 #include <cstdlib>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,15 +129,15 @@ TEST(XmlNodeQueries, FindIdentifiersInNodesAndBelow)
     EXPECT_EQ(queries.valueForIdentifier("/+i", &e, 0), std::nullopt);   // three characters: an ordinary identifier
     EXPECT_EQ(queries.valueForIdentifier("qualifier_id", &m, 0), std::nullopt);
     EXPECT_EQ(queries.valueForIdentifier("qualifier_id", &m, -1), "140");
-    EXPECT_EQ(queries.valueForIdentifier("v", m.children[1].get(), -1), std::nullopt);   // 60 children: not searched
-    EXPECT_EQ(queries.valuesForIdentifiers({{"Label", "v"}}, m.children[1].get(), -1).size(), 60u);
+    EXPECT_EQ(queries.valueForIdentifier("v", m.children[1], -1), std::nullopt);   // 60 children: not searched
+    EXPECT_EQ(queries.valuesForIdentifiers({{"Label", "v"}}, m.children[1], -1).size(), 60u);
     EXPECT_EQ(queries.valuesForIdentifiers({{"Label", "c"}}, &m, -1).size(), 1u);   // "12" is an ignored key
 
     const XmlNodeQueries custom("Champion_data_AFL__custom", {});
     EXPECT_EQ(custom.valueForIdentifier("c", &m, 1), "12");   // TIMECODE hides nothing after it
 
-    EXPECT_TRUE(queries.doParentTagsMatch({"q", "e", "m"}, e.children[1].get()));
-    EXPECT_FALSE(queries.doParentTagsMatch({"q", "m"}, e.children[1].get()));
+    EXPECT_TRUE(queries.doParentTagsMatch({"q", "e", "m"}, e.children[1]));
+    EXPECT_FALSE(queries.doParentTagsMatch({"q", "m"}, e.children[1]));
     EXPECT_TRUE(queries.doChildTagsMatch({{"type", "goal"}}, &e));
     EXPECT_TRUE(queries.doChildTagsMatch({{"e", "qualifier_id", "140"}}, &e));
     EXPECT_FALSE(queries.doChildTagsMatch({{"e", "qualifier_id", "141"}}, &e));
@@ -334,6 +335,113 @@ TEST(PListImportRecords, MergingKeepsListOrderAcrossCodesAndPeriods)
         found.push_back(text);
     }
     EXPECT_EQ(found, (std::vector<std::string>{"X1:15 n2 n4 n0", "Y1:10 n1", "Y1:10 n5", "X2:10 n3"}));
+}
+
+namespace {
+
+// The merge as a scan of every pair of a group's records: equal times first, then, for a merging
+// record, every other record holding its start or its end, in list order.
+std::vector<ImportEventRecord> mergedByEveryPair(std::vector<ImportEventRecord> records)
+{
+    std::vector<bool> gone(records.size(), false);
+    const auto sameGroup = [&](std::size_t a, std::size_t b) {
+        return records[a].period == records[b].period && records[a].codeStrings == records[b].codeStrings;
+    };
+    const auto absorb = [&](std::size_t into, std::size_t from) {
+        if (records[from].labels) {
+            std::vector<ImportedLabel> joined = *records[from].labels;
+            if (records[into].labels)
+                joined.insert(joined.end(), records[into].labels->begin(), records[into].labels->end());
+            records[into].labels = joined;
+        }
+        gone[from] = true;
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (gone[i] || records[i].empty)
+            continue;
+        ImportEventRecord& first = records[i];
+        for (std::size_t j = 0; j < records.size(); ++j)
+            if (j != i && !gone[j] && !records[j].empty && sameGroup(i, j) && records[j].startTime == first.startTime &&
+                records[j].endTime == first.endTime)
+                absorb(i, j);
+        if (!first.mergeInstances.value_or(false))
+            continue;
+        for (std::size_t j = 0; j < records.size(); ++j) {
+            if (j == i || gone[j] || records[j].empty || !sameGroup(i, j))
+                continue;
+            const double start = records[j].startTime, end = records[j].endTime;
+            if (start <= first.startTime && first.startTime <= end) {
+                first.startTime = start;
+                first.endTime = std::max(first.endTime, end);
+            } else if (start <= first.endTime && first.endTime <= end) {
+                first.endTime = end;
+            } else {
+                continue;
+            }
+            absorb(i, j);
+        }
+    }
+    std::vector<ImportEventRecord> kept;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (!gone[i])
+            kept.push_back(records[i]);
+    return kept;
+}
+
+std::string describeRecords(const std::vector<ImportEventRecord>& records)
+{
+    std::ostringstream text;
+    for (const ImportEventRecord& record : records) {
+        text << record.period << ' ' << record.startTime << '-' << record.endTime;
+        for (const std::string& code : record.codeStrings)
+            text << ' ' << code;
+        for (const ImportedLabel& label : record.labels.value_or(std::vector<ImportedLabel>{}))
+            text << ' ' << label.label;
+        text << '\n';
+    }
+    return text.str();
+}
+
+}  // namespace
+
+// Random events of two rows, two periods and merging and plain codes, with equal, overlapping,
+// nested and reversed times (ends before starts), merge as a scan of every pair merges them.
+TEST(PListImportRecords, MergingFindsWhatAScanOfEveryPairFinds)
+{
+    ImportDescription description;
+    description.timeIdentifier = "t";
+    description.periodIdentifier = "p";
+    for (const char* element : {"ev", "plain"}) {
+        ImportCode code;
+        code.parents = {element};
+        code.codeNames = std::vector<ImportCodeName>{{{}, {"a"}}};
+        code.labels = {ImportLabelSpec{{{"Label", "n"}}, {}, {}, {}, {}}};
+        code.endTag = "e";
+        code.mergeInstances = std::string(element) == "ev";
+        description.codes.push_back(std::move(code));
+    }
+    std::mt19937 random(95);
+    for (int round = 0; round < 60; ++round) {
+        std::ostringstream xml;
+        xml << "<g>";
+        const int count = 1 + static_cast<int>(random() % 60);
+        for (int n = 0; n < count; ++n) {
+            const int start = static_cast<int>(random() % 30);
+            const int end = start + static_cast<int>(random() % 12) - 2;
+            xml << '<' << (random() % 4 == 0 ? "plain" : "ev") << " p=\"" << 1 + random() % 2 << "\" t=\"" << start
+                << "\" e=\"" << std::max(end, 0) << "\" a=\"" << (random() % 3 == 0 ? 'Y' : 'X') << "\" n=\"n" << n
+                << "\"/>";
+        }
+        xml << "</g>";
+        PListImporter importer("test");
+        importer.setDescription(description);
+        importer.setUseMultiplePeriods(true);
+        const auto tree = treeOf(xml.str());
+        importer.traverseXMLTree(*tree);
+        const std::vector<ImportEventRecord> expected = mergedByEveryPair(importer.records());
+        importer.mergeInstances();
+        ASSERT_EQ(describeRecords(importer.records()), describeRecords(expected)) << xml.str();
+    }
 }
 
 // A league events file walked by codes that each match an event type by a child pattern (whose

@@ -74,11 +74,13 @@ TEST(ConvertStrings, TreeQueriesFindTheFirstNodeOfAName)
     ASSERT_NE(STR__find_string_in_tree(document, CFSTR("ack")), nullptr);
     EXPECT_EQ(STR__find_string_in_tree(document, CFSTR("ack"))->kind, platform::xml::NodeKind::text);
 
+    platform::xml::TreeNode text;
+    text.kind = platform::xml::NodeKind::text;
+    text.name = "a\x04" "amp\x05" "b";
+    const platform::xml::TreeNode* const children[] = {&text};
     platform::xml::TreeNode element;
     element.name = "data";
-    auto text = std::make_unique<platform::xml::TreeNode>();
-    text->name = "a\x04" "amp\x05" "b";
-    element.children.push_back(std::move(text));
+    element.children = children;
     EXPECT_EQ(CFStringToUTF8(CFRef<CFStringRef>::adopt(STR__get_node_data(&element, CFSTR("data"))).get()), "a&amp;b");
 }
 

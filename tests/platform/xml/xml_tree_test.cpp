@@ -28,7 +28,7 @@ std::string childNames(const TreeNode& node)
 {
     std::string names;
     for (const auto& child : node.children)
-        names += (names.empty() ? "" : "|") + child->name;
+        names += (names.empty() ? "" : "|") + std::string(child->name);
     return names;
 }
 
@@ -79,7 +79,7 @@ TEST(XmlTree, KeepsEachElementsAttributesAfterTheBytesAreGone)
     ASSERT_TRUE(tree) << error;
     std::string seen;
     for (const auto& element : tree->rootElement()->children) {
-        seen += element->name + ":";
+        seen += std::string(element->name) + ":";
         for (const auto& [name, value] : element->attributes)
             seen += std::string(name) + "=" + std::string(value) + ",";
     }
