@@ -2,17 +2,33 @@
 
 #include "core/text/translation.h"
 #include "remote/communication_events.h"
-#include "remote/services.h"
 #include "ui/dialogs/dialog_helpers.h"
 #include "platform/appkit/services/main_queue.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
-// Hands the text to the display, or to standard error without one.
-void display(const std::function<void(const std::string&)>& shown, const std::string& text)
+struct Displays {
+    std::mutex mutex;
+    COMM__message_display errors;
+    COMM__message_display log;
+};
+
+Displays& displays()
 {
+    static Displays registered;
+    return registered;
+}
+
+void display(COMM__message_display Displays::*which, const std::string& text)
+{
+    COMM__message_display shown;
+    {
+        const std::lock_guard lock(displays().mutex);
+        shown = displays().*which;
+    }
     if (shown)
         shown(text);
     else
@@ -27,6 +43,18 @@ void post(UInt32 kind, const std::string& text)
 
 }  // namespace
 
+void COMM__setErrorDisplay(COMM__message_display display)
+{
+    const std::lock_guard lock(displays().mutex);
+    displays().errors = std::move(display);
+}
+
+void COMM__setLogDisplay(COMM__message_display display)
+{
+    const std::lock_guard lock(displays().mutex);
+    displays().log = std::move(display);
+}
+
 void COMM__show_communication_error(const std::string& text)
 {
     post(kQmChComm_error, text);
@@ -34,12 +62,12 @@ void COMM__show_communication_error(const std::string& text)
 
 void COMM__display_error(const std::string& text)
 {
-    display(remoteServices().showError, text);
+    display(&Displays::errors, text);
 }
 
 void COMM__display_log_line(const std::string& text)
 {
-    display(remoteServices().showLogLine, text);
+    display(&Displays::log, text);
 }
 
 void COMM__show_translated_communication_error(const std::string& english)

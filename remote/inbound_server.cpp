@@ -6,7 +6,6 @@
 #include "platform/net/udp.h"
 #include "remote/communication_errors.h"
 #include "remote/communication_events.h"
-#include "remote/services.h"
 #include "ui/preferences/preference_store.h"
 
 #include <cmath>
@@ -16,6 +15,12 @@
 #include <strings.h>
 
 namespace {
+
+COMM__inbound_actions& inboundActions()
+{
+    static COMM__inbound_actions registered;
+    return registered;
+}
 
 bool communicationFlag(const char* key)
 {
@@ -78,17 +83,22 @@ const Permission kPermissions[] = {
 std::function<void()> runAction(std::function<void()> COMM__inbound_actions::*action)
 {
     return [action] {
-        if (const std::function<void()> run = remoteServices().inboundActions.*action)
+        if (const std::function<void()> run = inboundActions().*action)
             run();
     };
 }
 
 }  // namespace
 
+void COMM__setInboundActions(COMM__inbound_actions actions)
+{
+    inboundActions() = std::move(actions);
+}
+
 void COMM__act_on_code_message(const std::string& message)
 {
-    if (const auto& codeMessage = remoteServices().inboundActions.codeMessage)
-        codeMessage(message);
+    if (inboundActions().codeMessage)
+        inboundActions().codeMessage(message);
 }
 
 std::string COMM__server_password_digest()

@@ -4,7 +4,6 @@
 #include "remote/communication_errors.h"
 #include "remote/communication_events.h"
 #include "remote/inbound_server.h"
-#include "remote/services.h"
 #include "tests/support/pump_until.h"
 #include "ui/dialogs/dialog_helpers.h"
 
@@ -19,18 +18,23 @@ class ProgramEvents : public testing::Test {
 protected:
     ProgramEvents()
     {
-        COMM__inbound_actions& actions = remoteServices().inboundActions;
+        COMM__inbound_actions actions;
         actions.codeMessage = [this](const std::string& message) { seen_.push_back("code " + message); };
         actions.quickStart = [this] { seen_.push_back("start"); };
         actions.quickStop = [this] { seen_.push_back("stop"); };
         actions.resume = [this] { seen_.push_back("resume"); };
         actions.pause = [this] { seen_.push_back("pause"); };
         actions.update = [this] { seen_.push_back("update"); };
-        remoteServices().showError = [this](const std::string& text) { seen_.push_back("error " + text); };
-        remoteServices().showLogLine = [this](const std::string& text) { seen_.push_back("log " + text); };
+        COMM__setInboundActions(actions);
+        COMM__setErrorDisplay([this](const std::string& text) { seen_.push_back("error " + text); });
+        COMM__setLogDisplay([this](const std::string& text) { seen_.push_back("log " + text); });
     }
-    ~ProgramEvents() override { remoteServices() = kept_; }
-    const RemoteServices kept_ = remoteServices();
+    ~ProgramEvents() override
+    {
+        COMM__setInboundActions({});
+        COMM__setErrorDisplay(nullptr);
+        COMM__setLogDisplay(nullptr);
+    }
     std::vector<std::string> seen_;
 };
 
