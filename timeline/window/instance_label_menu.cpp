@@ -20,6 +20,7 @@
 #include "timeline/window/label_edit_window.h"
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_window_state.h"
 #include "analysis/matrix/live_code_signals.h"
 #include "core/window_types.h"
 #include "ui/dialogs/alerts.h"
