@@ -1137,50 +1137,74 @@ public:
     // Why the file could not be read on; null while it could.
     const char* failure() const { return failure_; }
 
-    // The count bytes at the position; null when they lie past the end or cannot be read.
+    // The count bytes at the position; null when they lie past the end or cannot be read. What it
+    // points at stays until the next call that has to read from the file.
     const UInt8* at(UInt64 position, UInt64 count)
     {
         if (position > size_ || count > size_ - position)
             return nullptr;
         if (whole_)
             return whole_ + position;
-        if (position < heldFrom_ || position + count > heldFrom_ + heldSize_)
-            fill(position, static_cast<size_t>(count));
-        return failure_ ? nullptr : held_.get() + (position - heldFrom_);
+        Block* block = heldBlock(position, count);
+        if (!block)
+            block = fill(position, static_cast<size_t>(count));
+        block->lastUse = ++uses_;
+        return failure_ ? nullptr : block->bytes.get() + (position - block->from);
     }
 
 private:
     static constexpr size_t kBlock = size_t(1) << 18;
     static constexpr UInt64 kAlignment = 4096;
+    // A reader goes back and forth between a container, the shared objects it names (keys, equal
+    // values) and the offset table: a few blocks keep each of them held.
+    static constexpr size_t kBlocks = 4;
 
-    // Holds the block from the aligned start before the position, long enough for count bytes.
-    void fill(UInt64 position, size_t count)
+    struct Block {
+        std::unique_ptr<UInt8[]> bytes;
+        size_t capacity = 0;
+        UInt64 from = 0;
+        size_t size = 0;
+        UInt64 lastUse = 0;
+    };
+
+    Block* heldBlock(UInt64 position, UInt64 count)
     {
-        heldFrom_ = position - position % kAlignment;
-        const size_t wanted = static_cast<size_t>(position - heldFrom_) + count;
-        heldSize_ = std::min(std::max(wanted, kBlock), static_cast<size_t>(size_ - heldFrom_));
-        if (heldSize_ > capacity_) {
-            capacity_ = heldSize_;
-            held_ = std::make_unique_for_overwrite<UInt8[]>(capacity_);
+        for (Block& block : blocks_)
+            if (block.size && position >= block.from && position + count <= block.from + block.size)
+                return &block;
+        return nullptr;
+    }
+
+    // Reads the block from the aligned start before the position, long enough for count bytes, into
+    // the block used least lately.
+    Block* fill(UInt64 position, size_t count)
+    {
+        Block& block = *std::min_element(blocks_.begin(), blocks_.end(),
+                                         [](const Block& a, const Block& b) { return a.lastUse < b.lastUse; });
+        block.from = position - position % kAlignment;
+        const size_t wanted = static_cast<size_t>(position - block.from) + count;
+        block.size = std::min(std::max(wanted, kBlock), static_cast<size_t>(size_ - block.from));
+        if (block.size > block.capacity) {
+            block.capacity = block.size;
+            block.bytes = std::make_unique_for_overwrite<UInt8[]>(block.capacity);
         }
-        for (size_t done = 0; done < heldSize_ && !failure_;) {
-            const ssize_t got = ::pread(descriptor_, held_.get() + done, heldSize_ - done,
-                                        start_ + static_cast<off_t>(heldFrom_ + done));
+        for (size_t done = 0; done < block.size && !failure_;) {
+            const ssize_t got = ::pread(descriptor_, block.bytes.get() + done, block.size - done,
+                                        start_ + static_cast<off_t>(block.from + done));
             if (got > 0)
                 done += static_cast<size_t>(got);
             else if (got == 0 || errno != EINTR)
                 failure_ = "the file could not be read";
         }
+        return &block;
     }
 
     const UInt8* whole_ = nullptr;
     int descriptor_ = -1;
     off_t start_ = 0;   // where the property list starts in the file
     size_t size_ = 0;
-    std::unique_ptr<UInt8[]> held_;
-    size_t capacity_ = 0;
-    UInt64 heldFrom_ = 0;
-    size_t heldSize_ = 0;
+    std::array<Block, kBlocks> blocks_;
+    UInt64 uses_ = 0;
     const char* failure_ = nullptr;
 };
 
