@@ -18,9 +18,11 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
+#include "ui/dialogs/file_failures.h"
 #include "ui/windows/window_timeline.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -221,17 +223,18 @@ bool TIMELINE_SHARE__save_string_in_folder(const std::string& folder, CFStringRe
 {
     if (!text)
         return false;
+    const fs::path file = fs::path(folder) / kCaptureShareFileName;
     std::error_code failure;
     if (!fs::is_directory(folder, failure)) {
-        std::fprintf(stderr, "Error getting fsref - %d\n", failure.value());
+        Notice_File_Not_Saved(file.string(), File_Error_Reason(failure ? failure.value() : ENOENT).get());
         return false;
     }
-    const fs::path file = fs::path(folder) / kCaptureShareFileName;
     int error = 0;
     if (!platform::writeDataToFileAtomically(shareBytes(text).get(), file.string(), &error)) {
-        std::fprintf(stderr, "FSCreateFileUnicode - TL share %d\n", error);
+        Notice_File_Not_Saved(file.string(), File_Error_Reason(error).get());
         return false;
     }
+    Notice_File_Saved(file.string());
     // Others read and rewrite it; a data file is never executable.
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
                               fs::perms::others_read | fs::perms::others_write, failure);

@@ -1,7 +1,9 @@
 #include "capture/older/movie_list.h"
 
+#include "platform/appkit/services/main_queue.h"
 #include "platform/cf/date.h"
 #include "platform/saving/replacement_file.h"
+#include "ui/dialogs/file_failures.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -317,9 +319,11 @@ bool RecorderMovieList::setCut_time_for_path(QTTime cut, const std::string& path
     std::string text = *cutTimes_ + partFileName(path) + "\n" + CFStringToUTF8(QTStringFromTime(cut)) + "\n:\n";
     platform::saving::ReplacementFile replacement(file);
     if (!replacement.write(text) || !replacement.commit()) {
-        std::fprintf(stderr, "setCut_time: Unable to write the cut times file (%s)\n", std::strerror(errno));
+        const int failure = errno;
+        dispatch_async_main([file, failure] { Notice_File_Not_Saved(file, File_Error_Reason(failure).get()); });
         return false;
     }
+    dispatch_async_main([file] { Notice_File_Saved(file); });
     cutTimes_ = std::move(text);
     return true;
 }

@@ -1,7 +1,9 @@
 #include "web_reference_movie.h"
 
 #include "platform/saving/replacement_file.h"
+#include "ui/dialogs/file_failures.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -85,6 +87,8 @@ void save_web_movie(CFURLRef movieURL, CFStringRef first, CFStringRef fast, CFSt
     }
     const auto utf8 = [](CFStringRef text) { return text ? CFStringToUTF8(text) : std::string(); };
     platform::saving::ReplacementFile file(CFStringToUTF8(path.get()));
-    if (!file.valid() || !file.write(KQWebReferenceMovieBytes(utf8(first), utf8(fast), utf8(mobile))) || !file.commit())
-        std::fprintf(stderr, "save_web_movie: unable to write %s\n", CFStringToUTF8(path.get()).c_str());
+    if (file.valid() && file.write(KQWebReferenceMovieBytes(utf8(first), utf8(fast), utf8(mobile))) && file.commit())
+        Notice_File_Saved(file.target());
+    else
+        Notice_File_Not_Saved(file.target(), File_Error_Reason(errno).get());
 }

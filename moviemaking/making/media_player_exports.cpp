@@ -27,6 +27,7 @@
 #include "platform/toolbox/files.h"
 #include "model/timeline/time_line.h"
 #include "ui/dialogs/alerts.h"
+#include "ui/dialogs/file_failures.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/ns_progress_window.h"
 #include "ui/windows/window_registry.h"
@@ -158,7 +159,7 @@ SInt32 Convert_Movie__Export_as_iPod_Movie_to_FSRef(Movie movie, const std::stri
     if (cancelled)
         return 1;
     if (!written) {
-        std::fprintf(stderr, "Convert_Movie__Export_as_iPod_Movie_to_FSRef: unable to write %s (%d)\n", path.c_str(), status);
+        Tell_File_Not_Saved(path, File_OSErr_Reason(static_cast<OSErr>(status)).get());
         return status;
     }
     Movie exported = nullptr;

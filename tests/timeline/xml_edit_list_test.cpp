@@ -377,6 +377,7 @@ protected:
         timeline.set_window_ref(nullptr);
         window->close();
     }
+    fs::path captureTimeline(const std::string& id);
     NSWindow* window = nullptr;
 };
 
@@ -425,19 +426,27 @@ TEST_F(EditListTest, AListOpenedFromDiskFillsANewTimelineWindow)
 // Edit lists asked for by capture: written into the timeline's folder, or the folder the
 // preferences name, or beside the package; named by the preferences; unforced requests at most
 // every 5 seconds.
-TEST_F(EditListCommandTest, RequestsWriteTheEnabledListsWhereThePreferencesSay)
+// The filled timeline saved in a capture package "Match.WQpkg" with the unique id, in a window titled
+// "Match": the package.
+fs::path EditListCommandTest::captureTimeline(const std::string& id)
 {
     fill();
     const fs::path package = folder.path() / "Match.WQpkg";
     fs::create_directories(package);
     const auto parent = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, cfText(package.string()).get(), kCFURLPOSIXPathStyle, true));
     timeline.timeline_file().url_parent_PATH_cf = CFStringCreateMutableCopy(nullptr, 0, CFURLGetString(parent.get()));
-    const std::string id = "1234567890123";
     Str255 bytes{};
     bytes[0] = static_cast<UInt8>(id.size());
     std::copy(id.begin(), id.end(), bytes + 1);
     timeline.set_unique_ID(bytes);
     window->setTitle(cfText("Match").get());
+    return package;
+}
+
+TEST_F(EditListCommandTest, RequestsWriteTheEnabledListsWhereThePreferencesSay)
+{
+    const std::string id = "1234567890123";
+    const fs::path package = captureTimeline(id);
     ScopedPreference xml{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_xml_edit_list"), true};
     ScopedPreference tab{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_excel_edit_list"), false};
     ScopedPreference beside{CFSTR("Edit_list"), CFSTR("Save_beside_package_after_capture_xml"), false};
@@ -487,6 +496,45 @@ TEST_F(EditListCommandTest, RequestsWriteTheEnabledListsWhereThePreferencesSay)
         EXPECT_EQ(found, c.written.empty() ? std::vector<fs::path>{} : std::vector<fs::path>{c.written});
     }
     EXPECT_EQ(XML__Export__XML_or_EXCEL__Edit_list__for_Timeline_to_PACKAGE_during_capture__907(nullptr), -1);
+}
+
+// A list that capture cannot write is told in a notice that does not wait: once while it keeps
+// failing, closed once the list is written again, told again at a later failure.
+TEST_F(EditListCommandTest, AListThatCannotBeWrittenDuringCaptureIsNoticedUntilItIsWrittenAgain)
+{
+    const std::string id = "1234567890123";
+    const fs::path package = captureTimeline(id);
+    ScopedPreference xml{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_xml_edit_list"), true};
+    ScopedPreference tab{CFSTR("Edit_list"), CFSTR("Enable_timeline_share_excel_edit_list"), false};
+    ScopedPreference name{CFSTR("Edit_list"), CFSTR("XML_file_name")};
+    ScopedPreference directory{CFSTR("Edit_list"), CFSTR("Directory_for_timeline_share_xml_edit_list")};
+    directory.setString(CFSTR("Capture Package"));
+    const auto request = cfText("Write XML edit list <Timeline_ID>" + id + "</Timeline_ID> <FORCE>1</FORCE>");
+    const fs::path list = package / "XML edit list.xml";
+    auto& prompts = testsupport::scriptedPrompts();
+    const auto write = [&] { XML__Export__XML_or_EXCEL__Edit_list__for_Timeline_to_PACKAGE_during_capture__907(request.get()); };
+
+    fs::create_directory(list);   // a folder where the list goes
+    write();
+    write();
+    ASSERT_EQ(prompts.notices().size(), 1u);
+    EXPECT_EQ(prompts.notices()[0].messageText,
+              "The file 'XML edit list.xml' could not be saved: it is a folder. Its previous version is unchanged.");
+    EXPECT_EQ(prompts.openNoticeCount(), 1u);
+
+    fs::remove(list);
+    write();
+    EXPECT_TRUE(fs::is_regular_file(list));
+    EXPECT_EQ(prompts.openNoticeCount(), 0u);
+
+    fs::remove(list);
+    fs::create_directory(list);
+    write();
+    EXPECT_EQ(prompts.notices().size(), 2u);
+    EXPECT_EQ(prompts.openNoticeCount(), 1u);
+    fs::remove(list);
+    write();
+    EXPECT_EQ(prompts.shown().size(), 0u);   // nothing that waits for an answer
 }
 
 }  // namespace

@@ -40,11 +40,11 @@ std::string panelText(CFStringRef english)
     return CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english)).get());
 }
 
-bool writeWhole(const std::string& bytes, const std::string& path)
+bool writeWhole(const std::string& bytes, const std::string& path, int* failure)
 {
     const auto data = CFRef<CFDataRef>::adopt(
         CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-    return platform::writeDataToFileAtomically(data.get(), path);
+    return platform::writeDataToFileAtomically(data.get(), path, failure);
 }
 
 
@@ -61,13 +61,13 @@ std::string chooseFile(CFStringRef title, CFStringRef name, const char* extensio
 
 // Asks for a file name and writes the front timeline's list there; the user hears of a failure.
 void exportFrontTimeline(CFStringRef title, CFStringRef name, const char* extension,
-                         bool (*write)(Time_Line__&, const std::string&))
+                         bool (*write)(Time_Line__&, const std::string&, int*))
 {
     Time_Line__* timeline = Front_Timeline();
     if (!timeline)
         return;
     const std::string path = chooseFile(title, name, extension);
-    if (!path.empty() && !write(*timeline, path))
+    if (!path.empty() && !write(*timeline, path, nullptr))
         Msg(PSTR("An error occurred while saving this file."));
 }
 
@@ -98,14 +98,14 @@ bool Read_XML_Edit_List_File(const std::string& path, EditList& list)
     return true;
 }
 
-bool Write_Edit_List_File(const Time_Line__& timeline, const std::string& path)
+bool Write_Edit_List_File(const Time_Line__& timeline, const std::string& path, int* failure)
 {
-    return writeWhole(EDIT_LIST__Edit_List_Bytes(timeline), path);
+    return writeWhole(EDIT_LIST__Edit_List_Bytes(timeline), path, failure);
 }
 
-bool Write_XML_Edit_List_File(Time_Line__& timeline, const std::string& path)
+bool Write_XML_Edit_List_File(Time_Line__& timeline, const std::string& path, int* failure)
 {
-    const bool written = writeWhole(XML_Edit_List_File_Bytes(timeline), path);
+    const bool written = writeWhole(XML_Edit_List_File_Bytes(timeline), path, failure);
     timeline.set_time_transform_selector(0);
     return written;
 }
@@ -173,7 +173,9 @@ void importIntoFrontTimeline(const std::string& path)
 void DoMenu_Export_Edit_or_Data_List()
 {
     exportFrontTimeline(CFSTR("Save Edit list"), CFSTR("Edit list"), "",
-                        [](Time_Line__& timeline, const std::string& path) { return Write_Edit_List_File(timeline, path); });
+                        [](Time_Line__& timeline, const std::string& path, int* failure) {
+                            return Write_Edit_List_File(timeline, path, failure);
+                        });
 }
 
 void XML__DoMenu_Export_List_to_file()

@@ -28,9 +28,10 @@ void XML__DoMenu_Import_file_to_TL();
 // offers to link a movie. 0.
 SInt32 KQOpenXML(const std::string& path);
 
-// Writes the list into the file at path, replacing it whole: true when written.
-bool Write_Edit_List_File(const Time_Line__& timeline, const std::string& path);
-bool Write_XML_Edit_List_File(Time_Line__& timeline, const std::string& path);
+// Writes the list into the file at path, replacing it whole: true when written; else the system's
+// error number in failure, when given.
+bool Write_Edit_List_File(const Time_Line__& timeline, const std::string& path, int* failure = nullptr);
+bool Write_XML_Edit_List_File(Time_Line__& timeline, const std::string& path, int* failure = nullptr);
 
 // Reads the XML edit list at path into list: false (the user told, naming the file and, for what
 // cannot be read, the line) when the file cannot be read or is no readable edit list.

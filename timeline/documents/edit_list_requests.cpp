@@ -9,6 +9,7 @@
 #include "platform/cf/string.h"
 #include "timeline/documents/edit_list_commands.h"
 #include "model/timeline/time_line.h"
+#include "ui/dialogs/file_failures.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/preferences/preference_store.h"
 
@@ -79,6 +80,18 @@ std::string titledName(WindowRef window, const char* extension)
     return name.empty() ? std::string() : name + extension;
 }
 
+// Writes a list that the capture writes again and again; a failure is told in a notice that does
+// not stop the coding, until the list is written again.
+template <typename Write>
+void tellWritten(const std::string& path, Write write)
+{
+    int failure = 0;
+    if (write(path, &failure))
+        Notice_File_Saved(path);
+    else
+        Notice_File_Not_Saved(path, File_Error_Reason(failure).get());
+}
+
 void writeXmlList(WindowRef window, Time_Line__& timeline, const fs::path& folder)
 {
     std::string name;
@@ -93,8 +106,9 @@ void writeXmlList(WindowRef window, Time_Line__& timeline, const fs::path& folde
         if (name.size() < kShortestFileName)
             name = "XML edit list.xml";
     }
-    if (!Write_XML_Edit_List_File(timeline, (folder / name).string()))
-        std::fprintf(stderr, "XML edit list not written: %s\n", (folder / name).c_str());
+    tellWritten((folder / name).string(), [&timeline](const std::string& path, int* failure) {
+        return Write_XML_Edit_List_File(timeline, path, failure);
+    });
 }
 
 void writeTabList(WindowRef window, const Time_Line__& timeline, const fs::path& folder)
@@ -102,8 +116,9 @@ void writeTabList(WindowRef window, const Time_Line__& timeline, const fs::path&
     std::string name = editListPreference("Use_package_name_excel") ? titledName(window, ".xls") : std::string();
     if (name.empty())
         name = "Capture Edit List.xls";
-    if (!Write_Edit_List_File(timeline, (folder / name).string()))
-        std::fprintf(stderr, "Edit list not written: %s\n", (folder / name).c_str());
+    tellWritten((folder / name).string(), [&timeline](const std::string& path, int* failure) {
+        return Write_Edit_List_File(timeline, path, failure);
+    });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -18,13 +19,29 @@ CFRef<CFStringRef> translated(CFStringRef english)
     return CFRef<CFStringRef>::retain(KQTranslate(english, nullptr));
 }
 
-// The message with the file's name as insert 1 and the reason as insert 2.
-void tell(ConstStr255Param english, const std::string& path, CFStringRef reason)
+constexpr ConstStr255Param kNotSavedMessage = PSTR("The file '**1**' could not be saved: **2**. Its previous version is unchanged.");
+
+// The translated message with the file's name as insert 1 and the reason as insert 2.
+CFRef<CFMutableStringRef> filled(ConstStr255Param english, const std::string& path, CFStringRef reason)
 {
     const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string()));
+    auto text = CFRef<CFMutableStringRef>::adopt(TRANSLATE_v2__MESSAGE_mut(english));
     Set_Message_Insert(g_Msg_REPLACE_1_cfMut, name.get());
     Set_Message_Insert(g_Msg_REPLACE_2_cfMut, reason);
-    Msg(english);
+    Replace_Message_Inserts_for_cfStr(text.get());
+    return text;
+}
+
+void tell(ConstStr255Param english, const std::string& path, CFStringRef reason)
+{
+    Msg_cf(filled(english, path, reason).get());
+}
+
+// The notices shown for files written again and again, by path.
+std::map<std::string, int>& savingNotices()
+{
+    static std::map<std::string, int> notices;
+    return notices;
 }
 
 // A message made from the path and the translated English text that says why.
@@ -116,6 +133,24 @@ bool Ask_Replace_File_Opened_In_Part(const std::string& path)
 void Tell_File_Not_Saved(const std::string& path, CFStringRef reason)
 {
     platform::logSaveFailure(path, CFStringToUTF8(reason));
-    tell(PSTR("The file '**1**' could not be saved: **2**. Its previous version is unchanged."), path,
-         reason);
+    tell(kNotSavedMessage, path, reason);
+}
+
+void Notice_File_Not_Saved(const std::string& path, CFStringRef reason)
+{
+    if (savingNotices().contains(path))
+        return;
+    platform::logSaveFailure(path, CFStringToUTF8(reason));
+    platform::Alert notice;
+    notice.messageText = CFStringToUTF8(filled(kNotSavedMessage, path, reason).get());
+    savingNotices()[path] = platform::prompts().beginNotice(notice);
+}
+
+void Notice_File_Saved(const std::string& path)
+{
+    const auto shown = savingNotices().find(path);
+    if (shown == savingNotices().end())
+        return;
+    platform::prompts().endNotice(shown->second);
+    savingNotices().erase(shown);
 }

@@ -33,3 +33,9 @@ bool Ask_Replace_File_Opened_In_Part(const std::string& path);
 // "The file 'name' could not be saved: reason. Its previous version is unchanged.", and the log line
 // of the failed save.
 void Tell_File_Not_Saved(const std::string& path, CFStringRef reason);
+// A file written again and again while the user works (edit lists during a capture, a publication's
+// record): its failure is told with the same text in a notice that neither waits nor takes the
+// keyboard, once until a save of the same file succeeds, which closes the notice; the failure is
+// logged once as well.
+void Notice_File_Not_Saved(const std::string& path, CFStringRef reason);
+void Notice_File_Saved(const std::string& path);

@@ -901,6 +901,7 @@ public:
         auto* box = new QMessageBox;
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);
+        box->setAttribute(Qt::WA_ShowWithoutActivating);   // keys typed meanwhile stay where they go
         box->setIcon(iconOf(alert.style));
         box->setText(QString::fromStdString(alert.messageText));
         box->setInformativeText(QString::fromStdString(alert.informativeText));

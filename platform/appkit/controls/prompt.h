@@ -192,8 +192,9 @@ public:
     {
         answered(runAlert(alert));
     }
-    // Shows the alert without waiting for an answer, until endNotice with the number answered
-    // here or until the user presses one of its buttons. A service that shows no notices answers 0.
+    // Shows the alert without waiting for an answer and without taking the keyboard, until
+    // endNotice with the number answered here or until the user presses one of its buttons. A
+    // service that shows no notices answers 0.
     virtual int beginNotice(const Alert& alert) { return 0; }
     // Closes the notice if it is still shown; 0 and unknown numbers are ignored.
     virtual void endNotice(int notice) {}
