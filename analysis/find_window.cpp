@@ -36,10 +36,12 @@
 #include "ui/controls/background_view.h"
 #include "ui/controls/colour_picker.h"
 #include "ui/controls/file_path_popup.h"
+#include "ui/dialogs/file_failures.h"
 #include "core/logging.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -963,8 +965,13 @@ private:
     {
         const std::string path = settingsFile(file);
         const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(search, nullptr));
-        if (path.empty() || !platform::writeDataToFileAtomically(data.get(), path))
-            platform::logSaveFailure(path, "the last search could not be written");
+        int failure = EINVAL;
+        if (path.empty())
+            platform::logSaveFailure(file, "no settings folder for the last search");
+        else if (!platform::writeDataToFileAtomically(data.get(), path, &failure))
+            Notice_File_Not_Saved(path, File_Error_Reason(failure).get());
+        else
+            Notice_File_Saved(path);
     }
 
     // The controls show the search of the last find window, or the defaults when there is none

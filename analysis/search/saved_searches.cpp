@@ -7,8 +7,10 @@
 #include "platform/appkit/services/file_data.h"
 #include "platform/cf/developer_log.h"
 #include "core/logging.h"
+#include "ui/dialogs/file_failures.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -122,10 +124,16 @@ bool f_writeSavedSearches(const std::string& path, const SavedSearchList_XB& sea
 {
     const auto file = CFRef<SavedSearchFile*>::adopt(new SavedSearchFile(searches));
     const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(file.get(), nullptr));
-    if (path.empty() || !data || !platform::writeDataToFileAtomically(data.get(), path)) {
-        platform::logSaveFailure(path, "the searches could not be written");
+    if (path.empty()) {
+        platform::logSaveFailure("searches", "no settings folder");
         return false;
     }
+    int failure = EINVAL;
+    if (!data || !platform::writeDataToFileAtomically(data.get(), path, &failure)) {
+        Notice_File_Not_Saved(path, File_Error_Reason(failure).get());
+        return false;
+    }
+    Notice_File_Saved(path);
     return true;
 }
 

@@ -36,7 +36,7 @@ using SavedSearchList_XB = std::vector<CFRef<SavedSearchObject_XB*>>;
 
 // The entries of the file; empty when it is missing or cannot be read (reported).
 SavedSearchList_XB f_readSavedSearches(const std::string& path);
-// False (reported) when the file cannot be written.
+// False when the file cannot be written: told in a notice that does not wait (ui/dialogs/file_failures.h).
 bool f_writeSavedSearches(const std::string& path, const SavedSearchList_XB& searches);
 // Puts the search at the front of the recent list, named by its description.
 void f_addRecentSearch(SavedSearchList_XB& recent, Search_XB* search);

@@ -9,13 +9,10 @@
 #include "platform/appkit/services/key_value_observing.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/appkit/services/timer.h"
-#include "platform/cf/developer_log.h"
 #include "platform/cf/string.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -108,8 +105,8 @@ std::string Recorder_WX::mediaFormatSummary() const
 
 void Recorder_WX::updateInfo()
 {
-    if (save_capture_info_file_ && !save_capture_info())
-        platform::logSaveFailure("capture information file", std::strerror(errno));
+    if (save_capture_info_file_)
+        save_capture_info();   // a failure to write is told by the writing
     if (session_ && session_->movieFileOutput().isRecording() && movie_started_) {
         const double now = platform::clock().uptimeSeconds();
         if (now - last_updateInfo_ <= kMinimumInformationInterval)

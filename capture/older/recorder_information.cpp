@@ -11,7 +11,9 @@
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
 #include "platform/cf/string.h"
+#include "ui/dialogs/file_failures.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -92,10 +94,18 @@ CFRef<CFStringRef> dateText(double absoluteTime)
                                                                   static_cast<CFIndex>(text.size())));
 }
 
+// The information file is written again while recording: a failure is told in a notice that does
+// not stop the recording.
 bool writePropertyList(CFDictionaryRef dictionary, const std::string& path)
 {
     const auto data = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, dictionary, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    return data && platform::writeDataToFileAtomically(data.get(), path);
+    int failure = EINVAL;
+    if (!data || !platform::writeDataToFileAtomically(data.get(), path, &failure)) {
+        Notice_File_Not_Saved(path, File_Error_Reason(failure).get());
+        return false;
+    }
+    Notice_File_Saved(path);
+    return true;
 }
 
 }  // namespace

@@ -95,12 +95,14 @@ bool roomForMovie(const std::string& package, Movie movie)
     return true;
 }
 
-// Writes the package movie; false after "Cancelled." or when nothing was written.
+// Writes the package movie; false after "Cancelled." or after the message that nothing was written.
 bool writePackageMovie(QTMovie* movie, const fs::path& movieData, SInt32 kind)
 {
     FSRef folder{};
-    if (!refOfCopyPath(movieData.string(), folder))
+    if (!refOfCopyPath(movieData.string(), folder)) {
+        Msg(PSTR("The movie could not be written into the package."));
         return false;
+    }
     FSRef written{};
     if (kind == kPackageCopyStandAlone) {
         SInt32 cancelled = 0;
@@ -114,7 +116,10 @@ bool writePackageMovie(QTMovie* movie, const fs::path& movieData, SInt32 kind)
         QTMOVIE__Save_as_Reference_Movie(movie, &folder, copyText(kPackageMovieName).get(), &written);
     }
     std::error_code missing;
-    return fs::is_regular_file(movieData / kPackageMovieName, missing);
+    if (fs::is_regular_file(movieData / kPackageMovieName, missing))
+        return true;
+    Msg(PSTR("The movie could not be written into the package."));
+    return false;
 }
 
 // A new timeline window linked to the package's movie with a copy of the old timeline, saved in
@@ -236,6 +241,7 @@ SInt32 Save_as_STANDALONE_or_REFERENCE_package__v2__902(SInt32 kind)
     const fs::path package(packagePath);
     const fs::path movieData = package / "MOVIE DATA folder";
     if (!platform::createNewFolder(movieData.string())) {
+        Msg(PSTR("Error creating movie package."));
         failed(package);
         return ioErr;
     }

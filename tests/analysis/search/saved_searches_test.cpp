@@ -2,6 +2,8 @@
 #include "analysis/search/replace_search.h"
 #include "analysis/search/saved_searches.h"
 #include "analysis/search/text_search.h"
+#include "platform/appkit/controls/prompt.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +51,31 @@ TEST(SavedSearches, AFileKeepsNamedSearchesOfEveryModeAndRefusesDamage)
     EXPECT_TRUE(f_readSavedSearches(path).empty());
     std::filesystem::remove(path);
     EXPECT_TRUE(f_readSavedSearches(path).empty());
+}
+
+// The recent searches are written at every find: a file that cannot be written is told once in a
+// notice that does not wait, closed when the file is written again.
+TEST(SavedSearches, AFileThatCannotBeWrittenIsNoticedUntilItIsWrittenAgain)
+{
+    NSAutoreleasePool pool;
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    const auto path = std::filesystem::temp_directory_path() / "saved_searches_unwritable.plist";
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directory(path);
+    SavedSearchList_XB saved;
+    const auto instance = instanceSearch(InstanceSearchSourceAllTimelines, true);
+    saved.push_back(CFRef<SavedSearchObject_XB*>::adopt(SavedSearchObject_XB::initWithName_object(CFSTR("Wide"), instance.get())));
+    EXPECT_FALSE(f_writeSavedSearches(path.string(), saved));
+    EXPECT_FALSE(f_writeSavedSearches(path.string(), saved));
+    ASSERT_EQ(prompts.notices().size(), 1u);
+    EXPECT_EQ(prompts.notices()[0].messageText,
+              "The file 'saved_searches_unwritable.plist' could not be saved: it is a folder. Its previous version is unchanged.");
+    std::filesystem::remove(path);
+    EXPECT_TRUE(f_writeSavedSearches(path.string(), saved));
+    EXPECT_EQ(prompts.openNoticeCount(), 0u);
+    EXPECT_TRUE(prompts.shown().empty());
+    std::filesystem::remove(path);
 }
 
 TEST(SavedSearches, RecentSearchesKeepTheNewestTwentyOnceEach)
