@@ -41,7 +41,6 @@
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -965,13 +964,10 @@ private:
     {
         const std::string path = settingsFile(file);
         const auto data = CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(search, nullptr));
-        int failure = EINVAL;
         if (path.empty())
             platform::logSaveFailure(file, "no settings folder for the last search");
-        else if (!platform::writeDataToFileAtomically(data.get(), path, &failure))
-            Notice_File_Not_Saved(path, File_Error_Reason(failure).get());
         else
-            Notice_File_Saved(path);
+            Write_File_Noticing_Failure(data.get(), path);
     }
 
     // The controls show the search of the last find window, or the defaults when there is none

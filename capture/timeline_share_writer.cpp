@@ -6,7 +6,6 @@
 #include "core/window_services.h"
 #include "movie/movie_resize.h"
 #include "moviewindow/source/source_movie_window.h"
-#include "platform/appkit/services/file_data.h"
 #include "platform/cf/array.h"
 #include "platform/cf/data.h"
 #include "platform/cf/url.h"
@@ -229,12 +228,8 @@ bool TIMELINE_SHARE__save_string_in_folder(const std::string& folder, CFStringRe
         Notice_File_Not_Saved(file.string(), File_Error_Reason(failure ? failure.value() : ENOENT).get());
         return false;
     }
-    int error = 0;
-    if (!platform::writeDataToFileAtomically(shareBytes(text).get(), file.string(), &error)) {
-        Notice_File_Not_Saved(file.string(), File_Error_Reason(error).get());
+    if (!Write_File_Noticing_Failure(shareBytes(text).get(), file.string()))
         return false;
-    }
-    Notice_File_Saved(file.string());
     // Others read and rewrite it; a data file is never executable.
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write |
                               fs::perms::others_read | fs::perms::others_write, failure);

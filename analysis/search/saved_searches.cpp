@@ -10,7 +10,6 @@
 #include "ui/dialogs/file_failures.h"
 
 #include <algorithm>
-#include <cerrno>
 
 namespace {
 
@@ -128,13 +127,7 @@ bool f_writeSavedSearches(const std::string& path, const SavedSearchList_XB& sea
         platform::logSaveFailure("searches", "no settings folder");
         return false;
     }
-    int failure = EINVAL;
-    if (!data || !platform::writeDataToFileAtomically(data.get(), path, &failure)) {
-        Notice_File_Not_Saved(path, File_Error_Reason(failure).get());
-        return false;
-    }
-    Notice_File_Saved(path);
-    return true;
+    return Write_File_Noticing_Failure(data.get(), path);
 }
 
 void f_addRecentSearch(SavedSearchList_XB& recent, Search_XB* search)

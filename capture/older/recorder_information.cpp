@@ -13,7 +13,6 @@
 #include "platform/cf/string.h"
 #include "ui/dialogs/file_failures.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -99,13 +98,7 @@ CFRef<CFStringRef> dateText(double absoluteTime)
 bool writePropertyList(CFDictionaryRef dictionary, const std::string& path)
 {
     const auto data = CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, dictionary, kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    int failure = EINVAL;
-    if (!data || !platform::writeDataToFileAtomically(data.get(), path, &failure)) {
-        Notice_File_Not_Saved(path, File_Error_Reason(failure).get());
-        return false;
-    }
-    Notice_File_Saved(path);
-    return true;
+    return Write_File_Noticing_Failure(data.get(), path);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "ui/dialogs/file_failures.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -294,12 +293,8 @@ bool Matrix_export_controller_WX::save_export_info_at(const std::string& info) c
         CFArrayAppendValue(records.get(), recordOf(movie).get());
     const auto data =
         CFRef<CFDataRef>::adopt(CFPropertyListCreateData(nullptr, records.get(), kCFPropertyListXMLFormat_v1_0, 0, nullptr));
-    int failure = EINVAL;
-    if (!data || !platform::writeDataToFileAtomically(data.get(), info, &failure)) {
-        Notice_File_Not_Saved(info, File_Error_Reason(failure).get());
+    if (!Write_File_Noticing_Failure(data.get(), info))
         return false;
-    }
-    Notice_File_Saved(info);
     QTMovie_WX::q_export_finished_with_export_id(export_id_);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "core/files/file_refusals.h"
 #include "core/text/translation.h"
+#include "platform/appkit/services/file_data.h"
 #include "platform/cf/developer_log.h"
 #include "platform/toolbox/files.h"
 #include "ui/dialogs/alerts.h"
@@ -144,6 +145,17 @@ void Notice_File_Not_Saved(const std::string& path, CFStringRef reason)
     platform::Alert notice;
     notice.messageText = CFStringToUTF8(filled(kNotSavedMessage, path, reason).get());
     savingNotices()[path] = platform::prompts().beginNotice(notice);
+}
+
+bool Write_File_Noticing_Failure(CFDataRef data, const std::string& path)
+{
+    int failure = EINVAL;
+    if (!data || !platform::writeDataToFileAtomically(data, path, &failure)) {
+        Notice_File_Not_Saved(path, File_Error_Reason(failure).get());
+        return false;
+    }
+    Notice_File_Saved(path);
+    return true;
 }
 
 void Notice_File_Saved(const std::string& path)

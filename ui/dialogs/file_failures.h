@@ -39,3 +39,6 @@ void Tell_File_Not_Saved(const std::string& path, CFStringRef reason);
 // logged once as well.
 void Notice_File_Not_Saved(const std::string& path, CFStringRef reason);
 void Notice_File_Saved(const std::string& path);
+// Writes the data into the file at path, replacing it whole, and notices the outcome as above: true
+// when written. Null data fails.
+bool Write_File_Noticing_Failure(CFDataRef data, const std::string& path);
