@@ -20,6 +20,7 @@
 #include "moviewindow/movie_segments.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
@@ -817,6 +818,47 @@ TEST_F(MovieDisplay, FileOpenShowsTheChosenMovieInAMovieDisplayWindow)
             EXPECT_TRUE(window->isVisible());
         }
     }
+}
+
+// The threads of the process now.
+std::ptrdiff_t threadCount()
+{
+    return std::distance(fs::directory_iterator("/proc/self/task"), fs::directory_iterator());
+}
+
+// Movie after movie opened from File > Open and its window closed, each in an event of its own as
+// the analyst's clicks are: the threads a shown movie needs (its player, decoders, conversions) end
+// with its window.
+TEST_F(MovieDisplay, MoviesOpenedAndClosedOneAfterAnotherLeaveNoThreadsBehind)
+{
+    const auto openShowAndClose = [] {
+        NSWindow* window = nullptr;
+        dispatch_async_main([&window] {
+            testsupport::scriptedPrompts().queueOpenPanelAnswer({true, (folder_ / "clip.mov").string()});
+            ASSERT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("openDocument:"), nullptr));
+            for (NSWindow* shown : NSWindow::windows())
+                if (Movie_Display_Object(shown->windowRef_()))
+                    window = shown;
+        });
+        ASSERT_TRUE(testsupport::runUntil([&window] { return window != nullptr; }));
+        Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_());
+        ASSERT_TRUE(platform::media::waitForMoviePictures(display->q_Movie_MD, 60 * testsupport::kSlowdown));
+        ASSERT_FALSE(platform::media::moviePictures(display->q_Movie_MD).empty());
+        bool closed = false;
+        dispatch_async_main([window, &closed] {
+            window->close();
+            closed = true;
+        });
+        ASSERT_TRUE(testsupport::runUntil([&closed] { return closed; }));
+        ASSERT_EQ(movieDisplayWindowCount(), 0);
+    };
+    openShowAndClose();   // the threads that stay for the process (the toolkit's, the first use of a codec)
+    const std::ptrdiff_t before = threadCount();
+    constexpr int kMovies = 12;
+    for (int movie = 0; movie < kMovies; ++movie)
+        openShowAndClose();
+    // A thread or two of a pool may still be ending; a movie that kept its own leaves several.
+    EXPECT_LT(threadCount() - before, kMovies / 2) << "threads before: " << before;
 }
 
 TEST_F(MovieDisplay, FilesNamedAtLaunchOpenOnceLaunchingIsDone)
