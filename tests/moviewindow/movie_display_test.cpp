@@ -20,6 +20,7 @@
 #include "moviewindow/movie_segments.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
@@ -55,6 +56,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -816,6 +818,72 @@ TEST_F(MovieDisplay, FileOpenShowsTheChosenMovieInAMovieDisplayWindow)
             EXPECT_GT(object->qt_Movie_MD->duration().timeValue, 0);
             EXPECT_TRUE(window->isVisible());
         }
+    }
+}
+
+// The threads of the process now, but for the toolkit's shared pool (as many as the processors at
+// most, each ending when idle for a while).
+std::ptrdiff_t threadCount()
+{
+    std::ptrdiff_t count = 0;
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        count += name != "Thread (pooled)";
+    }
+    return count;
+}
+
+// Opens the movie file from File > Open and closes its window once its pictures show, each in an
+// event of its own as the analyst's clicks are.
+void openShowAndClose(const fs::path& file)
+{
+    NSWindow* window = nullptr;
+    dispatch_async_main([&window, file] {
+        testsupport::scriptedPrompts().queueOpenPanelAnswer({true, file.string()});
+        ASSERT_TRUE(KQApplicationDelegateActions::shared()->tryToPerform_with(CFSTR("openDocument:"), nullptr));
+        for (NSWindow* shown : NSWindow::windows())
+            if (Movie_Display_Object(shown->windowRef_()))
+                window = shown;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&window] { return window != nullptr; })) << file;
+    Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_());
+    ASSERT_TRUE(platform::media::waitForMoviePictures(display->q_Movie_MD, 60 * testsupport::kSlowdown)) << file;
+    ASSERT_FALSE(platform::media::moviePictures(display->q_Movie_MD).empty()) << file;
+    bool closed = false;
+    dispatch_async_main([window, &closed] {
+        window->close();
+        closed = true;
+    });
+    ASSERT_TRUE(testsupport::runUntil([&closed] { return closed; }));
+}
+
+// Movie after movie opened and its window closed: the threads a shown movie needs (its player,
+// its conversions, the decoder's own threads for each codec) end with its window.
+TEST_F(MovieDisplay, MoviesOpenedAndClosedOneAfterAnotherLeaveNoThreadsBehind)
+{
+    using platform::media::TestContainer;
+    using platform::media::TestVideoCodec;
+    std::vector<fs::path> files{folder_ / "clip.mov"};
+    if (platform::media::TestPatternH264Available()) {
+        files.push_back(folder_ / "threads h264.mp4");
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie(files.back().string(),
+                                                           {320, 240, 25, 50, TestVideoCodec::H264, TestContainer::Mpeg4}));
+    }
+    if (platform::media::TestPatternVp9Available()) {
+        files.push_back(folder_ / "threads vp9.webm");
+        ASSERT_TRUE(platform::media::WriteTestPatternMovie(files.back().string(),
+                                                           {320, 240, 25, 50, TestVideoCodec::Vp9, TestContainer::WebM}));
+    }
+    constexpr int kMovies = 8;
+    for (const fs::path& file : files) {
+        openShowAndClose(file);   // the threads that stay for the process: the toolkit's, a codec's first use
+        const std::ptrdiff_t before = threadCount();
+        for (int movie = 0; movie < kMovies; ++movie)
+            openShowAndClose(file);
+        EXPECT_EQ(movieDisplayWindowCount(), 0);
+        // A thread may still be ending; a movie that kept its own leaves several.
+        EXPECT_LT(threadCount() - before, kMovies / 2) << file << ", threads before: " << before;
     }
 }
 

@@ -1,6 +1,6 @@
 // What every test program sets up before its tests: the application (offscreen), an autorelease
-// pool, scripted prompts emptied before each test; and helpers to run the run loop briefly and to
-// read a command's output.
+// pool for the program and one for each test, scripted prompts emptied before each test; and
+// helpers to run the run loop briefly and to read a command's output.
 #pragma once
 
 #include "platform/cf/clock.h"

@@ -17,6 +17,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,16 @@ class FreshInputBeforeEachTest : public testing::EmptyTestEventListener {
     }
 };
 
+// Each test runs in an autorelease pool of its own, drained when the test ends, as the run loop
+// drains one after each event: what a test autoreleases (a movie with its player and decoders) is
+// freed before the next test starts instead of living until the program ends.
+class PoolOfEachTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { pool_.emplace(); }
+    void OnTestEnd(const testing::TestInfo&) override { pool_.reset(); }
+
+    std::optional<NSAutoreleasePool> pool_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -87,6 +98,7 @@ int main(int argc, char** argv)
         platform::setPrintDialog([](platform::PrintDialogChoice&) { return false; });
         platform::setPageSetupDialog([](platform::PageSetupChoice&) { return false; });
         testing::UnitTest::GetInstance()->listeners().Append(new FreshInputBeforeEachTest);
+        testing::UnitTest::GetInstance()->listeners().Append(new PoolOfEachTest);
         result = RUN_ALL_TESTS();
     }
     std::error_code ignored;

@@ -102,6 +102,7 @@ TEST(MenuDelegate, IsAskedBeforeTheMenuShowsAndToldWhenItHasClosed)
     EXPECT_EQ(box->count(), 2);   // the delegate's item is listed
     box->hidePopup();
     EXPECT_EQ(popUpDelegate.told, (std::vector<std::string>{"update 1", "close"}));
+    items->setDelegate(nullptr);   // the closed window goes with the test's pool, after the delegate
     window->close();
 }
 
