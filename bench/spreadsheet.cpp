@@ -25,17 +25,13 @@
 #include "ui/windows/window_registry.h"
 
 #include "offscreen_main.h"
+#include "run_alone.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -617,36 +613,7 @@ BENCHMARK(BM_BareLoopBuildingSameStrings)
 // it did not run.
 double runAloneInNewProgram(const std::string& name)
 {
-    const std::string filter = "--benchmark_filter=^" + name + "$";
-    char* const args[] = {const_cast<char*>("bench_spreadsheet"), const_cast<char*>(filter.c_str()),
-                          const_cast<char*>("--benchmark_format=csv"), nullptr};
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string csv;
-    char buffer[4096];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        csv.append(buffer, static_cast<std::size_t>(n));
-    close(out[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    // "name",iterations,real_time,...
-    const std::size_t row = csv.find("\n\"" + name + "\",");
-    if (row == std::string::npos)
-        return -1;
-    const std::size_t iterations = csv.find(',', row + 1);
-    const std::size_t real_time = iterations == std::string::npos ? iterations : csv.find(',', iterations + 1);
-    return real_time == std::string::npos ? -1 : std::strtod(csv.c_str() + real_time + 1, nullptr);
+    return benchsupport::csvValue(benchsupport::csvOfRunAlone("^" + name + "$"), name, "real_time");
 }
 
 double median(std::vector<double> values)

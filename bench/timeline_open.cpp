@@ -12,8 +12,12 @@
 // BM_OpenBesideAnchors times the program's opening and the anchors alternately, round by round, in
 // one run: libplist's parse and (for XML) a pugixml DOM parse of the same file read from the page
 // cache, walked into records of each instance's times, id and label texts; it reports the medians, their ratios (x_libplist, x_pugixml) and the memory the opening grew by
-// over the file's size (growth_x_file).
+// over the file's size (growth_x_file), and the same of an opening that is the first in a new copy
+// of this program (first_growth_x_file). The timeline model keeps the slots of freed instance
+// records for the next timeline, so an opening after another (growth_x_file) takes its records from
+// memory already resident; the first opening takes them from the system.
 #include "program_main.h"
+#include "run_alone.h"
 #include "side_by_side.h"
 
 #include "core/files/file_paths.h"
@@ -37,6 +41,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -402,6 +407,40 @@ std::size_t instancesIn(const std::vector<std::vector<AnchorInstance>>& rows)
     return count;
 }
 
+FSRef refOf(const std::string& file)
+{
+    FSRef ref{};
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file));
+    FILE__Copy_NSString_to_FSRef(path.get(), &ref);
+    return ref;
+}
+
+// Names the file that BM_FirstOpening opens, in the copy of the program that runs it alone.
+constexpr const char* kFirstOpeningVariable = "TIMELINE_OPEN_FIRST_OPENING";
+
+// One opening of the file, the first in its program: what it grew by (grew_MiB).
+void BM_FirstOpening(benchmark::State& state, const std::string& file)
+{
+    const FSRef ref = refOf(file);
+    PeakMemory peak;
+    for (auto _ : state) {
+        peak.start();
+        NSAutoreleasePool pool;
+        auto opened = timeline::Open_Timeline_File(&ref);
+        if (!opened)
+            state.SkipWithError("not opened");
+        peak.stop(state);
+    }
+}
+
+// What the first opening of the file in a new copy of this program grows by; negative when it
+// did not run.
+double firstOpeningGrowthMiB(const std::string& file)
+{
+    const std::string csv = benchsupport::csvOfRunAlone("^BM_FirstOpening", {{kFirstOpeningVariable, file}});
+    return benchsupport::csvValue(csv, "BM_FirstOpening/iterations:1", "grew_MiB");
+}
+
 // The program's opening (read, parsed, built, freed) and the anchors, alternately.
 void openBesideAnchors(benchmark::State& state, const std::string& file, int instances, int rounds)
 {
@@ -458,6 +497,7 @@ void openBesideAnchors(benchmark::State& state, const std::string& file, int ins
     state.counters["instances"] = instances;
     state.counters["file_MiB"] = fileMiB(file);
     state.counters["growth_x_file"] = grew / kMiB / fileMiB(file);
+    state.counters["first_growth_x_file"] = firstOpeningGrowthMiB(file) / fileMiB(file);
 }
 
 void BM_OpenBesideAnchors(benchmark::State& state)
@@ -485,14 +525,6 @@ void BM_OpenMillionInstancesBesideAnchors(benchmark::State& state)
     openBesideAnchors(state, millionInstancesFile(), kMillionInstances, 3);
 }
 BENCHMARK(BM_OpenMillionInstancesBesideAnchors)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-FSRef refOf(const std::string& file)
-{
-    FSRef ref{};
-    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(file));
-    FILE__Copy_NSString_to_FSRef(path.get(), &ref);
-    return ref;
-}
 
 // The file linked to its movie, opened headless: read, parsed and built; the timeline freed.
 void BM_OpenLinkedTimelineHeadless(benchmark::State& state)
@@ -534,5 +566,7 @@ BENCHMARK(BM_OpenLinkedTimelineIntoWindows)->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char** argv)
 {
+    if (const char* file = std::getenv(kFirstOpeningVariable))
+        benchmark::RegisterBenchmark("BM_FirstOpening", BM_FirstOpening, std::string(file))->Iterations(1);
     runBenchmarksInProgram(argc, argv);
 }

@@ -131,19 +131,23 @@ public:
         switch (static_cast<Field>(key)) {
         case Field::start: pending_.start = realOf(value); break;
         case Field::end: pending_.end = realOf(value); break;
-        case Field::id: pending_.hasID = idOf(value, pendingID_); break;
-        case Field::note: pending_.note = noteOf(value); break;
-        case Field::drawing: pending_.drawing = retainedOfType<CFDataRef>(value.object, CFDataGetTypeID()); break;
-        case Field::labels: pending_.labels = retainedOfType<CFArrayRef>(value.object, CFArrayGetTypeID()); break;
+        case Field::id: pendingHasID_ = idOf(value, pendingID_); break;
+        case Field::note: pendingValues_.note = noteOf(value); break;
+        case Field::drawing: pendingValues_.drawing = retainedOfType<CFDataRef>(value.object, CFDataGetTypeID()); break;
+        case Field::labels: pendingValues_.labels = retainedOfType<CFArrayRef>(value.object, CFArrayGetTypeID()); break;
         }
     }
 
     bool endRawEntries() override
     {
         ++made_->count_;
-        if (pending_.hasID) {
+        if (std::exchange(pendingHasID_, false)) {
             pending_.idAt = static_cast<std::uint32_t>(made_->ids_.size());
             made_->ids_.append(reinterpret_cast<const char*>(pendingID_), pendingID_[0] + 1u);
+        }
+        if (pendingValues_.note || pendingValues_.drawing || pendingValues_.labels) {
+            pending_.valuesAt = static_cast<std::uint32_t>(made_->values_.size());
+            made_->values_.push_back(std::exchange(pendingValues_, Values{}));
         }
         made_->entries_.push_back(std::exchange(pending_, Entry{}));
         return true;
@@ -152,6 +156,7 @@ public:
     CFTypeRef finish() override
     {
         made_->entries_.shrink_to_fit();
+        made_->values_.shrink_to_fit();
         made_->ids_.shrink_to_fit();
         return std::exchange(made_, nullptr);
     }
@@ -189,6 +194,8 @@ private:
 
     StreamedInstances* made_;
     Entry pending_;
+    Values pendingValues_;
+    bool pendingHasID_ = false;
     Str255 pendingID_{};
 };
 

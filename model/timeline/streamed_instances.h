@@ -70,15 +70,21 @@ void copyUniqueID(std::string_view utf8, Str255 out);
 
 class StreamedInstances final : public NSObject {
 public:
-    // What an entry that is a dictionary gives; the values of the wrong type are left out.
+    // What an entry that is a dictionary gives; the values of the wrong type are left out. Its
+    // times lie in the entry itself, the rest apart, so that the entries of instances with no id,
+    // note, drawing or labels take no more than their times.
     struct Entry {
+        static constexpr std::uint32_t kNone = UINT32_MAX;
         double start = 0;
         double end = 0;
+        std::uint32_t idAt = kNone;       // where its id (length byte first) starts in ids_
+        std::uint32_t valuesAt = kNone;   // its values in values_
+    };
+    // The note, drawing and labels of an entry, each null when missing.
+    struct Values {
         CFRef<CFStringRef> note;
         CFRef<CFDataRef> drawing;
         CFRef<CFArrayRef> labels;
-        bool hasID = false;
-        std::uint32_t idAt = 0;   // where its id (length byte first) starts in ids_
     };
 
     // The value as streamed instances, or null when it is something else.
@@ -89,9 +95,16 @@ public:
     // Every element the array held, dictionaries or not.
     CFIndex count() const { return count_; }
     const std::vector<Entry>& entries() const { return entries_; }
+    // The entry's id; empty when it has none.
     ConstStr255Param uniqueID(const Entry& entry) const
     {
-        return reinterpret_cast<ConstStr255Param>(ids_.data() + entry.idAt);
+        static constexpr unsigned char kNoID[1] = {0};
+        return entry.idAt == Entry::kNone ? kNoID : reinterpret_cast<ConstStr255Param>(ids_.data() + entry.idAt);
+    }
+    const Values& values(const Entry& entry) const
+    {
+        static const Values kNoValues;
+        return entry.valuesAt == Entry::kNone ? kNoValues : values_[entry.valuesAt];
     }
 
     CFTypeID typeID() const override;
@@ -104,6 +117,7 @@ private:
 
     CFIndex count_ = 0;
     std::vector<Entry> entries_;
+    std::vector<Values> values_;
     std::string ids_;
 };
 

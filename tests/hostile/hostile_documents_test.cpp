@@ -153,13 +153,26 @@ double secondsOf(clockid_t clock)
 
 double processorSeconds() { return secondsOf(CLOCK_PROCESS_CPUTIME_ID); }
 
-// How long the main thread has run or waited to run, from the scheduler's account of it.
+// The scheduler's account of a thread (its /proc schedstat file): how long it has run and how long
+// it has waited to run, in seconds.
+struct Scheduled {
+    double running = 0;
+    double waiting = 0;
+};
+
+Scheduled scheduledOf(const std::string& schedstat)
+{
+    std::ifstream stats(schedstat);
+    Scheduled nanoseconds;
+    stats >> nanoseconds.running >> nanoseconds.waiting;
+    return {nanoseconds.running / 1e9, nanoseconds.waiting / 1e9};
+}
+
+// How long the main thread has run or waited to run.
 double mainThreadScheduledSeconds()
 {
-    std::ifstream stats("/proc/self/schedstat");
-    double running = 0, waiting = 0;
-    stats >> running >> waiting;
-    return (running + waiting) / 1e9;
+    const Scheduled scheduled = scheduledOf("/proc/self/schedstat");
+    return scheduled.running + scheduled.waiting;
 }
 
 // Ends the process with a result when the document takes too long or too much memory. Its own
@@ -593,10 +606,12 @@ TEST(HostileDocuments, EachOpensOrIsRefusedWithAMessageWithinItsLimits)
     std::vector<Worker> running;
     std::vector<Worker> finished;
     std::size_t next = 0;
-    // The worker's own watchdog ends a slow document; this bound also covers a slow start. A large
-    // timeline, whose processor time is not bounded here, gets longer on a loaded machine.
-    const auto bound = std::chrono::duration<double>(60 * testsupport::kSlowdown);
-    const auto boundOf = [&bound](const Entry& entry) { return entry.large ? 4 * bound : bound; };
+    // The worker's own watchdog ends a slow document; this bound also covers its start and its end,
+    // outside the watchdog. It counts the time the worker's main thread ran or was blocked, not the
+    // time it waited for a processor, which a loaded machine stretches without bound. A large
+    // timeline, whose processor time is not bounded by the watchdog, gets longer.
+    const double bound = 60 * testsupport::kSlowdown;
+    const auto boundOf = [bound](const Entry& entry) { return entry.large ? 4 * bound : bound; };
     while (next < waiting.size() || !running.empty()) {
         while (running.size() < parallel && next < waiting.size()) {
             const Entry& entry = waiting[next];
@@ -610,10 +625,14 @@ TEST(HostileDocuments, EachOpensOrIsRefusedWithAMessageWithinItsLimits)
         for (auto it = running.begin(); it != running.end();) {
             int status = 0;
             pid_t ended = waitpid(it->pid, &status, WNOHANG);
-            if (ended == 0 && Clock::now() - it->started > boundOf(it->entry)) {
+            const double wall = std::chrono::duration<double>(Clock::now() - it->started).count();
+            const Scheduled scheduled = ended == 0 ? scheduledOf("/proc/" + std::to_string(it->pid) + "/schedstat") : Scheduled{};
+            if (ended == 0 && wall - scheduled.waiting > boundOf(it->entry)) {
                 kill(it->pid, SIGKILL);
                 waitpid(it->pid, &status, 0);
-                it->verdict = "worker did not end";
+                it->verdict = "worker did not end: of " + std::to_string(wall) + " s it ran " + std::to_string(scheduled.running) +
+                              " s, waited " + std::to_string(scheduled.waiting) + " s for a processor and was blocked " +
+                              std::to_string(wall - scheduled.running - scheduled.waiting) + " s";
             } else if (ended == 0) {
                 ++it;
                 continue;

@@ -146,7 +146,8 @@ Verdict boundsVerdict(CFDictionaryRef dictionary)
             if (instances > kMaximumDictionaryTimelineInstances)
                 return Verdict::tooLarge;
             for (const StreamedInstances::Entry& entry : streamed->entries()) {
-                if (entry.labels && !labelsWithinBounds(entry.labels.get(), labels))
+                const CFArrayRef labelEntries = streamed->values(entry).labels.get();
+                if (labelEntries && !labelsWithinBounds(labelEntries, labels))
                     return Verdict::tooLarge;
                 late = late || isLate(entry.start, entry.end, selector);
             }
@@ -303,9 +304,11 @@ instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const InstanceFi
                              static_cast<CFArrayRef>(ofType(entry.labels, CFArrayGetTypeID())), rowLabels);
 }
 
-instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const StreamedInstances::Entry& entry, RowLabelReader& rowLabels)
+instance_STRUCT* addInstance(Time_Line__& timeline, SInt32 row, const StreamedInstances& streamed,
+                             const StreamedInstances::Entry& entry, RowLabelReader& rowLabels)
 {
-    return addStoredInstance(timeline, row, entry.start, entry.end, entry.note.get(), entry.drawing.get(), entry.labels.get(),
+    const StreamedInstances::Values& values = streamed.values(entry);
+    return addStoredInstance(timeline, row, entry.start, entry.end, values.note.get(), values.drawing.get(), values.labels.get(),
                              rowLabels);
 }
 
@@ -679,9 +682,8 @@ SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(Time_Line__& ti
             identify(addInstance(timeline, row, *copy, instance, labels), copy->uniqueID(instance));
     } else if (const StreamedInstances* streamed = StreamedInstances::of(held)) {
         identified.reserve(streamed->entries().size());
-        static constexpr unsigned char kNoID[1] = {0};
         for (const StreamedInstances::Entry& stored : streamed->entries())
-            identify(addInstance(timeline, row, stored, labels), stored.hasID ? streamed->uniqueID(stored) : kNoID);
+            identify(addInstance(timeline, row, *streamed, stored, labels), streamed->uniqueID(stored));
     } else {
         CFArrayRef instances = arrayValue(entry, CFSTR("instances"));
         const CFIndex count = instances ? CFArrayGetCount(instances) : 0;

@@ -471,9 +471,9 @@ std::string contentsOf(const Time_Line__& t)
 
 // Opening reads each row's instances as the file streams in; what it opens is what the whole
 // dictionary opens to, in both forms, for entries of every odd kind: elements that are no
-// dictionaries, values of the wrong type, keys in another order, "instances" that is no array or
-// stands at another level, and (in the binary form) entries shared between rows. Bounds and
-// their messages hold for the streamed entries.
+// dictionaries, values of the wrong type, keys in another order, entries with only some of their
+// values, "instances" that is no array or stands at another level, and (in the binary form) entries
+// shared between rows. Bounds and their messages hold for the streamed entries.
 TEST_F(OpeningTest, StreamedRowsOpenAsTheWholeDictionaryOpens)
 {
     const std::string entry =
@@ -494,6 +494,9 @@ TEST_F(OpeningTest, StreamedRowsOpenAsTheWholeDictionaryOpens)
         "<dict><key>end_time</key><real>8</real><key>start_time</key><real>6</real><key>unique_ID</key><string>i-5</string>"
         "<key>instances</key><array><string>inner</string></array></dict>"
         "<dict/><dict><key>start_time</key><real>7</real><key>end_time</key><real>3</real></dict>"
+        "<dict><key>start_time</key><real>2</real><key>end_time</key><real>3</real><key>drawing data</key><data>AAEC</data></dict>"
+        "<dict><key>start_time</key><real>4</real><key>end_time</key><real>5</real><key>instance_note</key><string>only</string>"
+        "</dict>"
         "</array></dict>"
         "<dict><key>row_name</key><string>B</string><key>instances</key><string>none</string></dict>"
         "<dict><key>instances</key><array/></dict>"
@@ -510,6 +513,7 @@ TEST_F(OpeningTest, StreamedRowsOpenAsTheWholeDictionaryOpens)
     ASSERT_EQ(timeline::Apply_Timeline_Dictionary(expected, tree.get()), 1);
     const std::string wanted = contentsOf(expected);
     ASSERT_NE(wanted.find("i-5"), std::string::npos);
+    ASSERT_NE(wanted.find("drawing"), std::string::npos);
     for (const auto& [name, bytes] : {std::pair{"streamed.TLcodes", xml}, std::pair{"streamed-binary.TLcodes", binaryBytes}}) {
         SCOPED_TRACE(name);
         const FSRef ref = refOf(write(name, bytes));
