@@ -125,6 +125,28 @@ private:
     std::array<unsigned char, kInline + 1> bytes_{};
 };
 
+// A file spec that few records hold, kept apart from the record so that the record stays small:
+// empty reads as a zeroed spec.
+class OptionalFileSpec {
+public:
+    OptionalFileSpec() = default;
+    OptionalFileSpec(const OptionalFileSpec& other) { *this = other; }
+    OptionalFileSpec& operator=(const OptionalFileSpec& other)
+    {
+        spec_ = other.spec_ ? std::make_unique<FSSpec>(*other.spec_) : nullptr;
+        return *this;
+    }
+    OptionalFileSpec& operator=(const FSSpec& spec)
+    {
+        spec_ = std::make_unique<FSSpec>(spec);
+        return *this;
+    }
+    FSSpec get() const { return spec_ ? *spec_ : FSSpec{}; }
+
+private:
+    std::unique_ptr<FSSpec> spec_;
+};
+
 }  // namespace timeline
 
 // A record takes whole cache lines: a long copy writes six lines per record, none shared.
@@ -152,7 +174,7 @@ public:
     double movie_part_time = 0;
     double first_movie_part = 0;
     double last_movie_part = 0;
-    FSSpec movie_part_file{};
+    timeline::OptionalFileSpec movie_part_file;
     // The rest, widest first, so that the record packs without holes.
     double requested_start_time = 0;   // the times the instance was asked for at creation
     double requested_end_time = 0;

@@ -19,6 +19,6 @@ SInt32 Get_Instance_INFO_within_MOVIE_PART_during_capture(const Time_Line__& tim
     part_end = part_start + (record->end_time - record->start_time);
     part = static_cast<SInt32>(record->first_movie_part);
     last_part = static_cast<SInt32>(record->last_movie_part);
-    file = record->movie_part_file;
+    file = record->movie_part_file.get();
     return 0;
 }

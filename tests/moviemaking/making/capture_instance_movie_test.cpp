@@ -29,7 +29,9 @@ protected:
         record.first_movie_part = record.last_movie_part = part;
         record.movie_part_time = partTime;
         FSRef ref = fileRef("small.mov");
-        EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &record.movie_part_file, nullptr), noErr);
+        FSSpec file{};
+        EXPECT_EQ(FSGetCatalogInfo(&ref, kFSCatInfoNone, nullptr, nullptr, &file, nullptr), noErr);
+        record.movie_part_file = file;
     }
 
     // The seconds of the movie made, 0 when no window was made.
