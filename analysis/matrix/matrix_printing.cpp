@@ -10,7 +10,6 @@
 #include "core/text/string_conversions.h"
 #include "core/window_types.h"
 #include "platform/appkit/printing.h"
-#include "spreadsheet/printing.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 // Window kinds: what the windows of one registered full type (ui/windows/window_registry.h) do when the
 // layers below their subsystem reach them: clicks, keys, the mouse and cursor, select-all, undo and
-// redo, ribbon buttons, focus and selection questions. The subsystem that owns a window type registers one kind for it at start-up
+// redo, ribbon buttons, focus and selection questions, closing, zooming and printing. The subsystem that owns a window type registers one kind for it at start-up
 // (its own registration function); the event layer, the menus and the ribbon code ask the kind of a
 // window's type. A type without a registered kind gets the default kind, whose members do nothing
 // and answer "not handled"; in debug builds each default member that runs says so once in the
