@@ -37,31 +37,15 @@ void followLinkedCellsAtEachMovieTick()
     }();
 }
 
-// "Make movie" with a search window in front makes a movie of each timeline's matches; with a find
-// text window in front it marks the rows of the text found.
-void registerMenuMovieMakers()
-{
-    Register_Make_movie_from_Menu(SEARCH_WINDOW, [](WindowRef) {
-        if (Search_Window__* search = Search_Window__::open())
-            SEARCH__Highlight_and_Make_Movies_for_ALL_Timelines(search->Request());
-    });
-    Register_Make_movie_from_Menu(FIND_TEXT_WINDOW, [](WindowRef window) {
-        if (auto* find = static_cast<FIND_Text_class__*>(Object_Ptr(window, FIND_TEXT_WINDOW)))
-            find->Make_Movie_from_Find();
-    });
-}
-
 }  // namespace
 
 void registerAnalysisHooks()
 {
-    registerMenuMovieMakers();
     MATRIX__observe_timeline_changes();
     MATRIX__observe_export_list();
     MATRIX__register_window_kind();
     Code_Matrix_Organiser_V3_register_window_kind();
     Live_Code_Matrix_register_window_kind();
-    MATRIX__register_printing();
     LIVE_CODE_MATRIX__observe_timeline_changes();
     registerAnalysisWindowKinds();
     followLinkedCellsAtEachMovieTick();
@@ -69,5 +53,4 @@ void registerAnalysisHooks()
     registerOpenSpreadsheets();
     registerCellScriptResults();
     registerScriptSheets();
-    registerSheetMovieLinkDocument();
 }

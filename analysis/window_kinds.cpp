@@ -1,6 +1,8 @@
 #include "analysis/window_kinds.h"
 
+#include "analysis/search/search_highlighting.h"
 #include "analysis/search_window.h"
+#include "spreadsheet/find_text_window.h"
 #include "spreadsheet/movie_reference.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/error_log.h"
@@ -9,7 +11,6 @@
 #include "platform/cf/developer_log.h"
 #include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
-#include "ui/windows/window_zoom.h"
 
 #include <algorithm>
 
@@ -205,6 +206,17 @@ public:
         const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
         return sheet ? std::string_view(sheet->c_Unique_ID) : std::string_view();
     }
+    bool zoom(WindowRef window) override
+    {
+        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+            sheet->Zoom_Window();
+        return true;
+    }
+    bool movieLinkDocument(WindowRef window, CFStringRef& document) override
+    {
+        document = SPREADSHEET__Movie_Link_Document(window);
+        return true;
+    }
 };
 
 class SearchWindowKind : public WindowKind {
@@ -214,6 +226,24 @@ public:
         auto* search = static_cast<SEARCH_Class__*>(Object_Ptr_BASE(window, SEARCH_WINDOW));
         return search ? &search->buttons : nullptr;
     }
+    // "Make movie" makes a movie of each timeline's matches.
+    bool makeMovieFromMenu(WindowRef) override
+    {
+        if (Search_Window__* search = Search_Window__::open())
+            SEARCH__Highlight_and_Make_Movies_for_ALL_Timelines(search->Request());
+        return true;
+    }
+};
+
+class FindTextWindowKind : public WindowKind {
+public:
+    // "Make movie" marks the rows of the text found.
+    bool makeMovieFromMenu(WindowRef window) override
+    {
+        if (auto* find = static_cast<FIND_Text_class__*>(Object_Ptr(window, FIND_TEXT_WINDOW)))
+            find->Make_Movie_from_Find();
+        return true;
+    }
 };
 
 }  // namespace
@@ -221,9 +251,6 @@ public:
 void registerAnalysisWindowKinds()
 {
     WINDOW__Register_Kind(SPREAD_SHEET_WINDOW, std::make_unique<SpreadsheetWindowKind>());
-    WINDOW__Register_Zoom(SPREAD_SHEET_WINDOW, [](WindowRef window) {
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
-            sheet->Zoom_Window();
-    });
     WINDOW__Register_Kind(SEARCH_WINDOW, std::make_unique<SearchWindowKind>());
+    WINDOW__Register_Kind(FIND_TEXT_WINDOW, std::make_unique<FindTextWindowKind>());
 }

@@ -3,10 +3,12 @@
 #include "analysis/matrix/matrix_updates.h"
 #include "analysis/matrix/matrix_window.h"
 #include "capture/capture_timeline.h"
+#include "capture/older/grabber_window.h"
 #include "codewindow/code_window_keys.h"
 #include "codewindow/coding_engine.h"
 #include "codewindow/legacy/services.h"
 #include "core/window_types.h"
+#include "model/capture/legacy_capture_state.h"
 #include "ui/windows/window_registry.h"
 
 void registerCodeWindowServices()
@@ -19,5 +21,8 @@ void registerCodeWindowServices()
         if (windowType_FB(window) != CODE_WINDOW_2 || !KQCodeWindow2ControllerForWindow(window))
             return std::nullopt;
         return CW2__coding_mode_for_window(window);
+    };
+    codeWindow.keptOpenByCapture = [](WindowRef window) {
+        return g_CAPTURING && !CAPTURE__Close_Window_if_Allowed_during_capture(window);
     };
 }

@@ -12,6 +12,7 @@
 #include "ui/controls/floating_toolbar.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_drawing.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 
 void registerCoreServices()
@@ -31,6 +32,7 @@ void registerCoreServices()
     core.Handle_Event__Get_and_Send_EVENT = [](double seconds) { return Handle_Event__Get_and_Send_EVENT(seconds); };
     core.Handle_Event_during_capturing = Handle_Event_during_capturing;
     core.Get_PageFormat_for_Printing = Get_PageFormat_for_Printing;
+    core.closeByKind = [](SInt32 type, WindowRef window) { return WINDOW__Kind(type).close(window); };
     core.Do_program_switch_IN_and_common = [] {
         Do_program_switch_IN();
         Do_program_switch_in_and_out_common();

@@ -31,9 +31,7 @@
 #include "capture/older/grabber_window.h"
 #include "capture/older/oldest_capture_window.h"
 #include "codewindow/code_window_keys.h"
-#include "core/window_services.h"
 #include "core/window_types.h"
-#include "model/capture/legacy_capture_state.h"
 #include "movie/movie_control.h"
 #include "movie/movie_saving.h"
 #include "moviemaking/export/export_list_window.h"
@@ -64,20 +62,6 @@ void observeWindowChanges()
                         [](const NSNotification&) { Handle_Event_Click_between_Windows(); });
     centre->addObserver(KQFrontWindowClosedNotification, nullptr,
                         [](const NSNotification&) { KQIntroWindow::showAutomaticallyIfNecessary(); });
-}
-
-// While a grabber recording runs, the timeline it records into stays open: its close box and the
-// close command are ignored. Nor does the older code window close then.
-void keepCapturedWindowsOpen()
-{
-    WINDOW__Set_Type_Closer(TIMELINE_WINDOW, [](WindowRef window) -> SInt32 {
-        if (g_CAPTURING && !CAPTURE__Close_Window_if_Allowed_during_capture(window))
-            return 0;
-        return TIMELINE__Close_Window_with_Save_Check(window);
-    });
-    WINDOW__Set_Type_Closer(CODE_INPUT_WINDOW, [](WindowRef window) -> SInt32 {
-        return g_CAPTURING && !CAPTURE__Close_Window_if_Allowed_during_capture(window) ? 0 : -1;
-    });
 }
 
 // What quitting does in the subsystems.
@@ -122,10 +106,8 @@ void registerHooks()
     registerDocumentsServices();
 
     // The subsystems' window kinds, observers and registries.
-    Floating_Dialog_Register_Closing();
+    Floating_Dialog_Register_Window_Kind();
     registerTimelineHooks();
-    registerTimelineWindowClosing();
-    keepCapturedWindowsOpen();
     registerMovieHooks();
     registerAnalysisHooks();
     registerCodeWindowKeys();

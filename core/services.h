@@ -35,6 +35,9 @@ struct CoreServices {
     // with `reselect`, the front visible window is selected and the window hilites, button dimming
     // and front timeline's speed control evaluated again; then the start window may show itself.
     void (*WINDOW__After_Close)(bool reselect) = [](bool) {};
+    // The close of a window of a type by the type's kind (WindowKind::close,
+    // ui/windows/window_kind.h): 1 closed, 0 kept, -1 when the kind has no close of its own.
+    SInt32 (*closeByKind)(SInt32 type, WindowRef window) = [](SInt32, WindowRef) -> SInt32 { return -1; };
     // The event handling of a grabber recording's wait loop (app/capture_events.h).
     SInt32 (*Handle_Event_during_capturing)() = []() -> SInt32 { return 0; };
 

@@ -7,8 +7,6 @@
 
 #include <cstdio>
 
-#include <map>
-
 namespace {
 
 bool isPlainCarbon(WindowRef window)
@@ -30,29 +28,25 @@ SInt32 closeByOwnHandling(WindowRef window)
     return 1;
 }
 
-std::map<SInt32, WINDOW__Type_Closer>& typeClosers()
+bool closesByOwnHandling(SInt32 type)
 {
-    static std::map<SInt32, WINDOW__Type_Closer> closers = [] {
-        std::map<SInt32, WINDOW__Type_Closer> own;
-        for (SInt32 type = COMMUNICATION_WINDOW; type <= LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER; ++type)
-            own[type] = closeByOwnHandling;
-        return own;
-    }();
-    return closers;
+    return type >= COMMUNICATION_WINDOW && type <= LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER;
 }
 
-WINDOW__Type_Closer closerOf(NSWindow* window)
+// The close of the window by its type: 1 closed, 0 kept, -1 when it closes as a plain window.
+SInt32 closeByType(NSWindow* window)
 {
     SInt32 type = coreServices().windowType_F_of_NSWindow(window);
     if (type == 0)
         type = coreServices().windowType_F(window->windowRef_());
-    const auto found = typeClosers().find(type);
-    return found == typeClosers().end() ? nullptr : found->second;
+    if (closesByOwnHandling(type))
+        return closeByOwnHandling(window->windowRef_());
+    return coreServices().closeByKind(type, window->windowRef_());
 }
 
 void closeAndDispose(NSWindow* window)
 {
-    if (WINDOW__Type_Closer closer = closerOf(window); closer && closer(window->windowRef_()) != -1)
+    if (closeByType(window) != -1)
         return;
     coreServices().WINDOW_LIST_PRV__Remove_NSWindow(window);
     coreServices().WINDOW_LIST_PRV__Remove_Window(window->windowRef_());
@@ -111,22 +105,12 @@ SInt32 WINDOW__Close_Dispose_Window(NSWindow* window)
     return 0;
 }
 
-void WINDOW__Set_Type_Closer(SInt32 type, WINDOW__Type_Closer closer)
-{
-    if (closer)
-        typeClosers()[type] = closer;
-    else
-        typeClosers().erase(type);
-}
-
 SInt32 WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow* window)
 {
     if (!NSWindow::isLive(window))
         return -1;
-    if (WINDOW__Type_Closer closer = closerOf(window)) {
-        if (const SInt32 closed = closer(window->windowRef_()); closed != -1)
-            return closed;
-    }
+    if (const SInt32 closed = closeByType(window); closed != -1)
+        return closed;
     if (NSWindowDelegate* delegate = window->delegate(); delegate && !delegate->windowShouldClose(window))
         return NSWindow::isLive(window) ? 0 : 1;
     // A closed window can no longer be disposed through its reference: one that the toolbox made

@@ -31,22 +31,20 @@ NSWindow* NSWindow___from_ANY_WindowRef(WindowRef window);
 Boolean NSWindow__description_contains(NSWindow* window, CFStringRef text);
 
 // Closes the window, removes its registration and disposes of it: 0, or -1 when it no longer exists.
-// A window of a type with a closer (below) is closed by that closer instead, which may keep it.
-// Afterwards the start window may show itself; the reference form first selects the front visible
-// window again and evaluates the window hilites (CoreServices::WINDOW__After_Close).
+// A window whose type's kind has a close of its own (WindowKind::close, reached through
+// CoreServices::closeByKind) is closed by it instead, which may keep it; the kind closes the
+// window and destroys its object (1), keeps both (0: the user cancelled, or the window is in use),
+// or leaves it to be closed as a plain window (-1). Windows of types 138 to 142 carry their own
+// close handling (close_Window_Event). Afterwards the start window may show itself; the reference
+// form first selects the front visible window again and evaluates the window hilites
+// (CoreServices::WINDOW__After_Close).
 SInt32 WINDOW__Close_Dispose_Window(WindowRef window);
 SInt32 WINDOW__Close_Dispose_Window(NSWindow* window);
-// The close of one registered window type with its save checks, set at start-up by the folder that
-// owns the type: it closes the window and destroys its object and answers 1, or keeps both (the
-// user cancelled, or the window is in use) and answers 0; -1 when the window has no object of the
-// type, which is then closed as a window of no closer. Null removes it.
-using WINDOW__Type_Closer = SInt32 (*)(WindowRef window);
-void WINDOW__Set_Type_Closer(SInt32 type, WINDOW__Type_Closer closer);
-// Closes the window as its close box asks: the closer of its type; else the window's delegate is
+// Closes the window as its close box asks: the close of its type; else the window's delegate is
 // asked (windowShouldClose, where the window's owner asks its own questions) and the window
 // closed. 1 when it closed, 0 when it stays (it may have hidden itself), -1 when it is not live.
 SInt32 WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow* window);
-// The close of a window that carries its own close handling (types 138 to 142, their closer): its
+// The close of a window that carries its own close handling (types 138 to 142): its
 // delegate is asked, as its close box asks, and the window closed unless it refuses. noErr when the
 // close was handled (kept or closed); paramErr for null and eventNotHandledErr for a window that
 // no longer exists, each with a line on standard error.

@@ -2,11 +2,11 @@
 
 #include "core/error_log.h"
 #include "platform/cf/url.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 
 #include <array>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -15,12 +15,6 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kLinkPackageMarkers{".GZpkg/", ".WQpkg/", ".ZBpkg/", ".GZrf/",
                                                           ".WQrf/",  ".ZBrf/",  ".Refpg/"};
-
-std::map<SInt32, MovieLinkDocumentOfWindow>& documentLookups()
-{
-    static std::map<SInt32, MovieLinkDocumentOfWindow> lookups;
-    return lookups;
-}
 
 // The non-empty components of the address, each with its trailing "/".
 std::vector<std::string> linkComponentsOf(std::string address)
@@ -115,20 +109,14 @@ std::string FILE__Movie_Link_Search_Text(CFStringRef address)
     return linkLastComponents(CFStringToUTF8(address), count);
 }
 
-void registerMovieLinkDocument(SInt32 windowType, MovieLinkDocumentOfWindow documentOf)
-{
-    documentLookups()[windowType] = documentOf;
-}
-
 SInt32 FILE__Get_MOVIE_FSRef__by_searching_for_Movie_Data_in_the_same_directory_level_as_the_source_instance_file(
     CFStringRef stored, FSRef* found, WindowRef window)
 {
-    const auto lookup = documentLookups().find(windowType_F(window));
-    if (lookup == documentLookups().end()) {
+    CFStringRef document = nullptr;
+    if (!WINDOW__Kind(windowType_F(window)).movieLinkDocument(window, document)) {
         Bug(CFSTR(" window type not defined for this"));
         return -1;
     }
-    CFStringRef document = lookup->second(window);
     const std::string documentPath = document ? linkLocalPathOf(document) : std::string();
     if (documentPath.empty() || !stored)
         return -1;

@@ -16,13 +16,8 @@ SInt32 FILE__Get_PATH_component_containing_PACKAGE_EXTENSION(CFStringRef address
 // "/"; empty for an empty address.
 std::string FILE__Movie_Link_Search_Text(CFStringRef address);
 
-// The document (as a file URL string or path) of a window of a kind that refers to movies; null when
-// it has none.
-using MovieLinkDocumentOfWindow = CFStringRef (*)(WindowRef window);
-void registerMovieLinkDocument(SInt32 windowType, MovieLinkDocumentOfWindow documentOf);
-
-// Looks for the movie beside the window's document: the document's folder followed by the search
-// text (unescaped). 0 with *found naming it when it exists; -1 otherwise, for a window of a kind
+// Looks for the movie beside the window's document (WindowKind::movieLinkDocument): the
+// document's folder followed by the search text (unescaped). 0 with *found naming it when it exists; -1 otherwise, for a window of a kind
 // without a document, or for an address that is not a local file address.
 SInt32 FILE__Get_MOVIE_FSRef__by_searching_for_Movie_Data_in_the_same_directory_level_as_the_source_instance_file(
     CFStringRef stored, FSRef* found, WindowRef window);

@@ -20,12 +20,12 @@
 #include "ui/dialogs/messages.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/screen_updates.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <set>
 
 namespace {
@@ -34,12 +34,6 @@ constexpr double kCloseToEndSeconds = 0.01;
 constexpr double kTabDelaySeconds = 0.01;
 constexpr double kSelectAllDelaySeconds = 0.1;
 constexpr UInt32 kTimeDrawTicks = 8;
-
-std::map<SInt32, MovieViewWindowObjectLookup>& lookups()
-{
-    static std::map<SInt32, MovieViewWindowObjectLookup> table;
-    return table;
-}
 
 bool mouseDownRunning = false;
 
@@ -79,20 +73,11 @@ void drawTimeWhenDue(NSWindow* window, UInt32 ticks)
 
 }  // namespace
 
-void setMovieViewWindowObjectLookup(SInt32 windowType, MovieViewWindowObjectLookup lookup)
-{
-    if (lookup)
-        lookups()[windowType] = std::move(lookup);
-    else
-        lookups().erase(windowType);
-}
-
 MovieViewWindowObject* movieViewWindowObject(NSWindow* window, SInt32 windowType)
 {
-    auto found = lookups().find(windowType);
-    if (!window || found == lookups().end() || windowType_F(window) != windowType)
+    if (!window || windowType_F(window) != windowType)
         return nullptr;
-    return found->second(window);
+    return WINDOW__Kind(windowType).movieViewObject(window);
 }
 
 void KQMovieDrawCurrentMovieTimeInMovie(NSWindow* window)

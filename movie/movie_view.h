@@ -13,7 +13,6 @@
 #include "platform/cf/array.h"
 
 #include <cstdint>
-#include <functional>
 
 // What the movie view reads and changes of the object of the window that shows it. Each default
 // does nothing and answers 0.
@@ -50,10 +49,8 @@ public:
     virtual void typeTab() {}
 };
 
-// The object of a window of one type; null when the window has none. The registered lookup is
-// asked only for registered windows of its type.
-using MovieViewWindowObjectLookup = std::function<MovieViewWindowObject*(NSWindow* window)>;
-void setMovieViewWindowObjectLookup(SInt32 windowType, MovieViewWindowObjectLookup lookup);
+// The object of a window of one type, as the type's kind gives it (WindowKind::movieViewObject);
+// null for null, a window of another type or a window without one.
 MovieViewWindowObject* movieViewWindowObject(NSWindow* window, SInt32 windowType);
 
 class QTMovieView__MD_AM_Y : public KQMovieView {

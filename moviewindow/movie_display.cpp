@@ -119,15 +119,6 @@ private:
     Movie_Display_Class__& display_;
 };
 
-// What the movie view asks of movie display windows.
-void registerWindowTypeServices()
-{
-    setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
-        Movie_Display_Class__* display = window ? Movie_Display_Object(window->windowRef_()) : nullptr;
-        return display ? display->movieViewObject() : nullptr;
-    });
-}
-
 void stopTimer(CFRef<NSTimer*>& timer)
 {
     if (timer)
@@ -382,7 +373,6 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
     const SInt16 left = static_cast<SInt16>(kWindowLeft + offset);
     const CFRef<CFStringRef> title = CFRef<CFStringRef>::adopt(copyUniqueWindowName());
 
-    registerWindowTypeServices();
     auto* object = new Movie_Display_Class__;
     g_MOVIE_DISPLAY_uses_QTMovies = true;
     auto* host = new NSWindow_Carbon_replacement_YL(NSMakeRect(0, 0, kWindowWidth, kWindowHeight),
@@ -451,10 +441,6 @@ void registerMovieDisplayMakers()
 
 void registerMovieDisplayWindows()
 {
-    WINDOW__Set_Type_Closer(MOVIE_DISPLAY_WINDOW, [](WindowRef window) -> SInt32 {
-        Movie_Display_Class__* display = Movie_Display_Object(window);
-        return display ? display->Dispose_Movie_Display_Window_with_SaveAs_Check() : -1;
-    });
     // A display brought back from the Dock shows its overlay text again: the cleared overlay
     // window is told to display, which has the display draw it.
     static const NSNotificationCenter::Token deminiaturised = NSNotificationCenter::defaultCenter()->addObserver(

@@ -222,7 +222,7 @@ template <>
 struct WindowObjectType<Movie_Display_Class__> : BaseWindowType<MOVIE_DISPLAY_WINDOW, true> {};
 
 
-// Registers the movie display windows' closing and the return of their overlay text from the Dock.
+// Registers the return of the movie display windows' overlay text from the Dock.
 void registerMovieDisplayWindows();
 // Fills MovieServices::displayWindows: the display windows' states, their making, opening a movie
 // file, presenting full screen and its end, the arranging of the numbered windows.

@@ -2,7 +2,6 @@
 
 #include "moviemaking/organiser/organiser_window.h"
 #include "moviemaking/outputs/text_window.h"
-#include "spreadsheet/output_printing.h"
 #include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "movie_action_filter.h"
 #include "movie_display.h"
@@ -19,6 +18,5 @@ void registerMovieHooks()
     registerInstanceEditMovieUndo();
     registerMovieSegmentUndo();
     registerMovieDisplayActionFilter();
-    registerOutputWindowPrinting();
-    registerTextWindowClosing();
+    registerTextWindowKind();
 }

@@ -10,6 +10,7 @@
 #include "movie_accessibility.h"
 #include "movie_display.h"
 #include "overlay_text_window.h"
+#include "spreadsheet/output_printing.h"
 #include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 
@@ -39,6 +40,11 @@ public:
             popup->Update_window();
     }
     bool undoInKeyWindow(NSWindow* window, SInt32 redo) override { return KQDrawingOverlayUndoInWindow(window, redo != 0); }
+    MovieViewWindowObject* movieViewObject(NSWindow* window) override
+    {
+        Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window->windowRef_());
+        return popup ? popup->movieViewObject() : nullptr;
+    }
 };
 
 class FullScreenMovieWindowKind : public WindowKind {
@@ -83,6 +89,16 @@ public:
             return false;
         }
     }
+    SInt32 close(WindowRef window) override
+    {
+        Movie_Display_Class__* display = Movie_Display_Object(window);
+        return display ? display->Dispose_Movie_Display_Window_with_SaveAs_Check() : -1;
+    }
+    MovieViewWindowObject* movieViewObject(NSWindow* window) override
+    {
+        Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_());
+        return display ? display->movieViewObject() : nullptr;
+    }
 };
 
 class OutputWindowKind : public WindowKind {
@@ -92,6 +108,12 @@ public:
         auto* output = static_cast<OUTPUT_Class__*>(Object_Ptr_BASE(window, OUTPUT_WINDOW));
         return output ? &output->buttons : nullptr;
     }
+    bool printsPages() override { return true; }
+    void printPage(WindowRef window, UInt32 page, CGContext* context, const PMRect& printRect, const PMRect& paper) override
+    {
+        OUTPUT__Print_Page(window, page, context, printRect, paper);
+    }
+    SInt32 pageCount(WindowRef window, const PMRect& printRect) override { return OUTPUT__Count_Pages(window, printRect); }
 };
 
 class InstanceMonitorWindowKind : public WindowKind {

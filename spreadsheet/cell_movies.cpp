@@ -45,19 +45,14 @@ bool fileOfStoredPath(const std::string& stored, FSRef* file)
     return url && CFURLGetFSRef(url.get(), file);
 }
 
-CFStringRef sheetDocument(WindowRef window)
+}  // namespace
+
+CFStringRef SPREADSHEET__Movie_Link_Document(WindowRef window)
 {
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
     if (!sheet || sheet->c_File_Path.empty())
         return nullptr;
     return static_cast<CFStringRef>(CFAutorelease(CFStringCreateWithUTF8(sheet->c_File_Path)));
-}
-
-}  // namespace
-
-void registerSheetMovieLinkDocument()
-{
-    registerMovieLinkDocument(SPREAD_SHEET_WINDOW, sheetDocument);
 }
 
 SInt32 SPREAD_SHEET_class__::FILE__RELINK__all_instances_with_URL_to_FSRef_found__711(const char* oldPath,

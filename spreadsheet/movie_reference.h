@@ -56,8 +56,9 @@ SInt32 Get_first_selected_Movie_Reference_Cell(const SPREAD_SHEET_class__& sheet
 // has no timeline.
 SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SInt32 column, SInt32 row, bool play,
                                                  UInt32 clicks);
-// Lets the search for moved movies look beside a sheet's package (movie/movie_link_search.h).
-void registerSheetMovieLinkDocument();
+// The sheet's file path, beside which the search for moved movies looks (movie/movie_link_search.h):
+// an autoreleased string; null for a window without a sheet or a sheet never saved.
+CFStringRef SPREADSHEET__Movie_Link_Document(WindowRef window);
 
 // A movie path from a package is used only as a local file: the local path of a file URL or an
 // absolute path; "" for anything else (another scheme, a remote host).

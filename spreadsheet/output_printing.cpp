@@ -2,7 +2,7 @@
 
 #include "core/window_types.h"
 #include "moviemaking/outputs/output_window.h"
-#include "spreadsheet/printing.h"
+#include "platform/appkit/printing.h"
 
 #include <algorithm>
 
@@ -18,14 +18,15 @@ SInt32 pageHeight(const PMRect& printRect)
     return std::max(1, static_cast<int>(printRect.bottom - printRect.top));
 }
 
-SInt32 countPages(WindowRef window, const PMRect& printRect)
+}  // namespace
+
+SInt32 OUTPUT__Count_Pages(WindowRef window, const PMRect& printRect)
 {
     const OUTPUT_Class__* output = OUTPUT_Class__::of(window);
     return output ? output->Get_Page(0, pageWidth(printRect), pageHeight(printRect)).total : 0;
 }
 
-// The page's sections, the page's area placed at the print rectangle's top-left corner and clipped to it.
-void printPage(WindowRef window, UInt32 n, CGContext* context, const PMRect& printRect, const PMRect& paper)
+void OUTPUT__Print_Page(WindowRef window, UInt32 n, CGContext* context, const PMRect& printRect, const PMRect& paper)
 {
     const OUTPUT_Class__* output = OUTPUT_Class__::of(window);
     if (!output)
@@ -39,11 +40,4 @@ void printPage(WindowRef window, UInt32 n, CGContext* context, const PMRect& pri
     CGContextClipToRect(context, CGRectMake(left, top - pageHeight(printRect), pageWidth(printRect), pageHeight(printRect)));
     output->Draw_Sections(context, page.first, page.last, left - page.rect.left, top + page.rect.top);
     CGContextRestoreGState(context);
-}
-
-}  // namespace
-
-void registerOutputWindowPrinting()
-{
-    registerPagePrinter(OUTPUT_WINDOW, printPage, countPages);
 }

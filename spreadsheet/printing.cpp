@@ -9,35 +9,24 @@
 #include "platform/toolbox/memory.h"
 #include "ui/dialogs/messages.h"
 #include "ui/preferences/preferences_folder.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
-#include <map>
 #include <string>
 
 namespace {
 
 const CFStringRef kPageFormatFile = CFSTR("GZ Prefs Printing");
 
-struct PageDrawing {
-    PagePrinter printer = nullptr;
-    PageCounter counter = nullptr;
-};
-
-std::map<SInt32, PageDrawing>& pagePrinters()
+// The kind of the window's type, which prints the pages of windows other than sheets.
+WindowKind& kindOf(WindowRef window)
 {
-    static auto* printers = new std::map<SInt32, PageDrawing>;
-    return *printers;
-}
-
-PageDrawing pagePrinterOf(WindowRef window)
-{
-    const auto found = pagePrinters().find(windowType_F(window));
-    return found == pagePrinters().end() ? PageDrawing{} : found->second;
+    return WINDOW__Kind(windowType_F(window));
 }
 
 // The pages first..last of a window that prints through its page printer.
-OSStatus printPages(PMPrintSession session, WindowRef window, PagePrinter printer, UInt32 first, UInt32 last,
+OSStatus printPages(PMPrintSession session, WindowRef window, WindowKind& kind, UInt32 first, UInt32 last,
                     const PMRect& printRect, const PMRect& paper)
 {
     OSStatus status = PMSessionBeginCGDocument(session);
@@ -49,7 +38,7 @@ OSStatus printPages(PMPrintSession session, WindowRef window, PagePrinter printe
         CGContext* context = nullptr;
         std::ignore = PMSessionGetCGGraphicsContext(session, &context);
         if (context)
-            printer(window, page, context, printRect, paper);
+            kind.printPage(window, page, context, printRect, paper);
         std::ignore = PMSessionEndPage(session);
     }
     return PMSessionEndDocument(session);
@@ -66,14 +55,9 @@ WindowRef frontPrintableWindow()
 
 }  // namespace
 
-void registerPagePrinter(SInt32 windowType, PagePrinter printer, PageCounter counter)
-{
-    pagePrinters()[windowType] = {printer, counter};
-}
-
 SInt32 Can_Window_Be_Printed(WindowRef window)
 {
-    return IsValidWindowPtr(window) && IsWindowVisible(window) && (SPREAD_SHEET_class__::of(window) || pagePrinterOf(window).printer) ? 1 : 0;
+    return IsValidWindowPtr(window) && IsWindowVisible(window) && (SPREAD_SHEET_class__::of(window) || kindOf(window).printsPages()) ? 1 : 0;
 }
 
 PMRect Get_Adjusted_Printer_PAGE_rect(const PMRect& page, const PMRect& paper)
@@ -86,10 +70,8 @@ PMRect Get_Adjusted_Printer_PAGE_rect(const PMRect& page, const PMRect& paper)
 SInt32 Get_Number_Of_Pages_To_Print(WindowRef window, const PMRect& print_rect)
 {
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
-    if (!sheet) {
-        const PageCounter counter = pagePrinterOf(window).counter;
-        return counter ? counter(window, print_rect) : 1;
-    }
+    if (!sheet)
+        return kindOf(window).pageCount(window, print_rect);
     return sheet->c_Print_Error ? 0 : sheet->Get_Number_Of_Pages_To_Print(print_rect);
 }
 
@@ -97,7 +79,7 @@ OSStatus Do_Print_Loop(PMPrintSession session)
 {
     const WindowRef window = frontPrintableWindow();
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
-    const PagePrinter printer = window ? pagePrinterOf(window).printer : nullptr;
+    WindowKind* printer = window && kindOf(window).printsPages() ? &kindOf(window) : nullptr;
     if (!sheet && !printer)
         return -1;
     if (sheet)
@@ -118,7 +100,7 @@ OSStatus Do_Print_Loop(PMPrintSession session)
     if (pages <= 0 || (sheet && sheet->c_Print_Error))
         return -1;
     if (!sheet)
-        return printPages(session, window, printer, first, std::min<UInt32>(last, static_cast<UInt32>(pages)), print_rect, paper);
+        return printPages(session, window, *printer, first, std::min<UInt32>(last, static_cast<UInt32>(pages)), print_rect, paper);
     status = PMSessionBeginCGDocument(session);
     if (status != kPMNoError)
         return status;

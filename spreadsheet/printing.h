@@ -1,18 +1,12 @@
 // Printing the front printable window: the print dialog, then the window's pages drawn one by one
-// into the printing system's page contexts. Spreadsheet windows draw their own pages; other window
-// kinds print one page through the page printer their subsystem registers. Main thread only.
+// into the printing system's page contexts. Spreadsheet windows draw their own pages; the windows
+// of other types print through their type's kind (WindowKind::printsPages, printPage, pageCount).
+// Main thread only.
 #pragma once
 
 #include "platform/appkit/printing.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
-
-// Draws page n (from 1) of the window into the page context (y up, origin at the paper's lower
-// left) inside the print rectangle.
-using PagePrinter = void (*)(WindowRef window, UInt32 page, CGContext* context, const PMRect& printRect, const PMRect& paper);
-// The window's number of pages for the print rectangle; without one a window prints one page.
-using PageCounter = SInt32 (*)(WindowRef window, const PMRect& printRect);
-void registerPagePrinter(SInt32 windowType, PagePrinter printer, PageCounter counter = nullptr);
 
 // "Page setup...": the page setup dialog on the stored page format; an accepted format is stored in
 // the preferences file "GZ Prefs Printing" for every later print and page setup.

@@ -961,6 +961,11 @@ namespace {
 
 class LiveCodeMatrixWindowKind : public WindowKind {
 public:
+    bool printsPages() override { return true; }
+    void printPage(WindowRef window, UInt32 page, CGContext* context, const PMRect& printRect, const PMRect& paper) override
+    {
+        printLiveMatrixPage(window, page, context, printRect, paper);
+    }
     void updateWindow(WindowRef window) override
     {
         if (Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window))
@@ -1007,5 +1012,4 @@ public:
 void Live_Code_Matrix_register_window_kind()
 {
     WINDOW__Register_Kind(LIVE_CODE_MATRIX_WINDOW, std::make_unique<LiveCodeMatrixWindowKind>());
-    registerPagePrinter(LIVE_CODE_MATRIX_WINDOW, printLiveMatrixPage);
 }

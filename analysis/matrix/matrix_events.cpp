@@ -11,6 +11,7 @@
 #include "movie/organiser_services.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/event.h"
+#include "platform/appkit/printing.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/appkit/views/window.h"
 #include "model/timeline/time_line.h"
@@ -110,6 +111,15 @@ constexpr SortCommand kSortCommands[] = {
 
 class MatrixWindowKind : public WindowKind {
 public:
+    bool printsPages() override { return true; }
+    void printPage(WindowRef window, UInt32 page, CGContext* context, const PMRect& printRect, const PMRect& paper) override
+    {
+        MATRIX__Print_Window_Page(window, page, context, printRect, paper);
+    }
+    SInt32 pageCount(WindowRef window, const PMRect& printRect) override
+    {
+        return MATRIX__Count_Window_Pages(window, printRect);
+    }
     void undo(WindowRef window) override
     {
         if (MATRIX__matrix_of(window))

@@ -10,7 +10,6 @@
 #include "core/text/string_conversions.h"
 #include "core/window_types.h"
 #include "platform/appkit/printing.h"
-#include "spreadsheet/printing.h"
 
 #include <algorithm>
 #include <string>
@@ -184,9 +183,7 @@ void MATRIX__Print_Page(MATRIX__View& matrix, CGContext* context, double width, 
     canvas.text(printText(title).get(), width / 2, 2 + size, matrix::kBlack, CGFloat(size));
 }
 
-namespace {
-
-SInt32 countMatrixPages(WindowRef window, const PMRect& print_rect)
+SInt32 MATRIX__Count_Window_Pages(WindowRef window, const PMRect& print_rect)
 {
     const MATRIX__View* matrix = MATRIX__matrix_of(window);
     MatrixPrintLayout layout;
@@ -195,7 +192,7 @@ SInt32 countMatrixPages(WindowRef window, const PMRect& print_rect)
                   : 0;
 }
 
-void printMatrixPage(WindowRef window, UInt32 page, CGContext* context, const PMRect& print_rect, const PMRect& paper)
+void MATRIX__Print_Window_Page(WindowRef window, UInt32 page, CGContext* context, const PMRect& print_rect, const PMRect& paper)
 {
     MATRIX__View* matrix = MATRIX__matrix_of(window);
     if (!matrix)
@@ -207,13 +204,6 @@ void printMatrixPage(WindowRef window, UInt32 page, CGContext* context, const PM
     CGContextTranslateCTM(context, print_rect.left - paper.left, paper.bottom - print_rect.bottom);
     MATRIX__Print_Page(*matrix, context, width, height, SInt32(page), layout);
     CGContextRestoreGState(context);
-}
-
-}  // namespace
-
-void MATRIX__register_printing()
-{
-    registerPagePrinter(LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER, printMatrixPage, countMatrixPages);
 }
 
 SInt32 MATRIX__print(MATRIX__View& matrix)

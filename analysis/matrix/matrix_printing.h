@@ -7,8 +7,10 @@
 #pragma once
 
 #include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
 
 struct CGContext;
+struct PMRect;
 class MATRIX__View;
 
 struct MatrixPrintLayout {
@@ -25,7 +27,10 @@ SInt32 MATRIX__Number_of_Print_Pages(const MATRIX__View& matrix, double width, d
 // group index is made again over the printed lines (the screen makes its own at its next drawing).
 void MATRIX__Print_Page(MATRIX__View& matrix, CGContext* context, double width, double height, SInt32 page,
                         const MatrixPrintLayout& layout);
-// The program's print command prints matrix windows through the two calls above.
-void MATRIX__register_printing();
+// The print command's pages of a matrix window (WindowKind::printPage, pageCount): page (from 1)
+// inside the print rectangle of the paper; the count is 0 for a window without a matrix.
+void MATRIX__Print_Window_Page(WindowRef window, UInt32 page, CGContext* context, const PMRect& printRect,
+                               const PMRect& paper);
+SInt32 MATRIX__Count_Window_Pages(WindowRef window, const PMRect& printRect);
 // The print dialog, then every page. 0; -1 when cancelled, failed or there is nothing to print.
 SInt32 MATRIX__print(MATRIX__View& matrix);

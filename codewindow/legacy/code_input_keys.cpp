@@ -5,6 +5,7 @@
 #include "codewindow/legacy/code_input_editing.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "codewindow/legacy/code_input_printing.h"
+#include "codewindow/legacy/services.h"
 #include "core/input_state.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
@@ -79,6 +80,13 @@ bool editKey(Code_Input_class__& window, UInt8 character, UInt32 modifiers)
 
 class CodeInputWindowKind : public WindowKind {
 public:
+    // A capture under way may keep the window open; else it closes as a plain window.
+    SInt32 close(WindowRef window) override { return codeWindowServices().keptOpenByCapture(window) ? 0 : -1; }
+    bool printsPages() override { return true; }
+    void printPage(WindowRef window, UInt32, CGContext* context, const PMRect& printRect, const PMRect& paper) override
+    {
+        CODE_INPUT__Print_Page(window, context, printRect, paper);
+    }
     // The window's view draws its buttons again.
     void updateWindow(WindowRef windowRef) override
     {
@@ -266,5 +274,4 @@ bool CODE_INPUT__Type_in_Default_Lead(Code_Input_class__& window, UInt8 characte
 void CODE_INPUT__Register_Window_Kind()
 {
     WINDOW__Register_Kind(CODE_INPUT_WINDOW, std::make_unique<CodeInputWindowKind>());
-    CODE_INPUT__Register_Page_Printer();
 }

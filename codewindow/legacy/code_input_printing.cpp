@@ -4,7 +4,7 @@
 #include "codewindow/legacy/code_input_content_drawing.h"
 #include "codewindow/legacy/code_input_scrolling.h"
 #include "core/window_types.h"
-#include "spreadsheet/printing.h"
+#include "platform/appkit/printing.h"
 #include "platform/appkit/image.h"
 
 #include <algorithm>
@@ -12,20 +12,6 @@
 namespace {
 
 constexpr SInt32 kMargin = 5;
-
-void printLegacyWindow(WindowRef windowRef, UInt32, CGContext* context, const PMRect& printRect, const PMRect& paper)
-{
-    Code_Input_class__* window = Code_Input_Object(windowRef);
-    CGImageRef picture = window ? Get_Picture_for_PRINTER_Page(*window) : nullptr;
-    if (!picture)
-        return;
-    const double width = static_cast<double>(CGImageGetWidth(picture));
-    const double height = static_cast<double>(CGImageGetHeight(picture));
-    const double scale = std::min({1.0, (printRect.right - printRect.left) / width, (printRect.bottom - printRect.top) / height});
-    const double top = paper.bottom - printRect.top;   // the print rectangle's top, counted up from the paper's foot
-    CGContextDrawImage(context, CGRectMake(printRect.left - paper.left, top - height * scale, width * scale, height * scale), picture);
-    CGImageRelease(picture);
-}
 
 }  // namespace
 
@@ -59,7 +45,16 @@ CGImageRef Get_Picture_for_PRINTER_Page(Code_Input_class__& window)
     return Get_Picture_of_Content(window);
 }
 
-void CODE_INPUT__Register_Page_Printer()
+void CODE_INPUT__Print_Page(WindowRef windowRef, CGContext* context, const PMRect& printRect, const PMRect& paper)
 {
-    registerPagePrinter(CODE_INPUT_WINDOW, printLegacyWindow);
+    Code_Input_class__* window = Code_Input_Object(windowRef);
+    CGImageRef picture = window ? Get_Picture_for_PRINTER_Page(*window) : nullptr;
+    if (!picture)
+        return;
+    const double width = static_cast<double>(CGImageGetWidth(picture));
+    const double height = static_cast<double>(CGImageGetHeight(picture));
+    const double scale = std::min({1.0, (printRect.right - printRect.left) / width, (printRect.bottom - printRect.top) / height});
+    const double top = paper.bottom - printRect.top;   // the print rectangle's top, counted up from the paper's foot
+    CGContextDrawImage(context, CGRectMake(printRect.left - paper.left, top - height * scale, width * scale, height * scale), picture);
+    CGImageRelease(picture);
 }

@@ -24,6 +24,9 @@ struct CodeWindowServices {
     std::optional<SInt32> (*codeWindowMode)(NSWindow* window) = [](NSWindow*) -> std::optional<SInt32> {
         return std::nullopt;
     };
+    // Whether a capture under way keeps an older code window open when it is asked to close; false
+    // until set.
+    bool (*keptOpenByCapture)(WindowRef codeWindow) = [](WindowRef) { return false; };
 };
 
 // The services of this process.

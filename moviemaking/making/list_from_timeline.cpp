@@ -20,11 +20,11 @@
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/dialogs/messages.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 
 namespace {
 
@@ -312,21 +312,6 @@ SInt32 PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Option
     return 0;
 }
 
-namespace {
-
-std::map<SInt32, MenuMovieMaker>& menuMovieMakers()
-{
-    static std::map<SInt32, MenuMovieMaker> makers;
-    return makers;
-}
-
-}  // namespace
-
-void Register_Make_movie_from_Menu(SInt32 fullType, MenuMovieMaker maker)
-{
-    menuMovieMakers()[fullType] = maker;
-}
-
 SInt32 Make_movie_from_Menu()
 {
     for (NSWindow* window : NSWindow::orderedWindows()) {
@@ -339,10 +324,8 @@ SInt32 Make_movie_from_Menu()
             }
             break;
         default:
-            if (const auto maker = menuMovieMakers().find(windowType_F(ref)); maker != menuMovieMakers().end()) {
-                maker->second(ref);
+            if (WINDOW__Kind(windowType_F(ref)).makeMovieFromMenu(ref))
                 return 0;
-            }
             break;
         }
     }

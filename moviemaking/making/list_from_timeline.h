@@ -50,9 +50,6 @@ void KQDrawingNSDataCopyInstanceDataIntoMoviePreparationData(Time_Line__* timeli
 void KQKeepInstanceDrawing(WindowRef timelineWindow, const std::string& instanceID, const KQDrawing* drawing);
 
 // The main menu's "Make movie": the first window, front to back, that makes movies: a timeline (its
-// make-movie button) or a window whose type registered its own maker. 0.
+// make-movie button) or a window whose type's kind makes its own (WindowKind::makeMovieFromMenu:
+// the movie organiser, search and find text windows). 0.
 SInt32 Make_movie_from_Menu();
-// Registers what "Make movie" does with a front window of the full type (the movie organiser, search
-// and find text windows register theirs at start-up).
-using MenuMovieMaker = void (*)(WindowRef window);
-void Register_Make_movie_from_Menu(SInt32 fullType, MenuMovieMaker maker);

@@ -881,6 +881,18 @@ namespace {
 
 class OrganiserWindowKind : public WindowKind {
 public:
+    bool movieLinkDocument(WindowRef window, CFStringRef& document) override
+    {
+        const Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+        document = organiser && organiser->c_File_Reference ? organiser->c_File_Reference->url_path_cf : nullptr;
+        return true;
+    }
+    bool makeMovieFromMenu(WindowRef window) override
+    {
+        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
+            organiser->PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0);
+        return true;
+    }
     bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
     {
         if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window)) {
@@ -964,14 +976,6 @@ void registerOrganiserWindows()
 {
     Set_Movie_Organiser_Creator(Create_Movie_Organiser_Window);
     WINDOW__Register_Kind(MOVIE_ORGANISER_WINDOW, std::make_unique<OrganiserWindowKind>());
-    registerMovieLinkDocument(MOVIE_ORGANISER_WINDOW, [](WindowRef window) -> CFStringRef {
-        const Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
-        return organiser && organiser->c_File_Reference ? organiser->c_File_Reference->url_path_cf : nullptr;
-    });
-    Register_Make_movie_from_Menu(MOVIE_ORGANISER_WINDOW, [](WindowRef window) {
-        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
-            organiser->PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0);
-    });
     UNDO__Set_Kind_Handlers(
         kUndoOrganiserContentsRemoved,
         {nullptr, undoInOrganiser<&Movie_Organiser_Class__::UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS>});

@@ -21,6 +21,7 @@
 #include "ui/dialogs/messages.h"
 #include "ui/text_resources.h"
 #include "ui/windows/window_existence.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_layouts.h"
 #include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
@@ -346,10 +347,21 @@ WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width
     return made->window();
 }
 
-void registerTextWindowClosing()
-{
-    WINDOW__Set_Type_Closer(SIMPLE_TEXT_EDITOR_WINDOW, [](WindowRef window) -> SInt32 {
+namespace {
+
+// Closing a shown log hides it; every other text window closes as a plain window.
+class TextWindowKind : public WindowKind {
+public:
+    SInt32 close(WindowRef window) override
+    {
         const MLTE_Base_class__* editor = MLTE_Base_class__::of(window);
         return editor && editor->hideShownLog() ? 0 : -1;
-    });
+    }
+};
+
+}  // namespace
+
+void registerTextWindowKind()
+{
+    WINDOW__Register_Kind(SIMPLE_TEXT_EDITOR_WINDOW, std::make_unique<TextWindowKind>());
 }

@@ -78,6 +78,7 @@ SInt32 KQTXNObjectLoadFromFsRef(MLTE_Base_class__& window, const std::string& pa
 // Null, with a message naming the file and the reason, for a file that is refused.
 WindowRef MLTE_Create_New_Simple_Text_Editor_fss(const FSRef* file, SInt32 width, SInt32 height, CFStringRef title);
 
-// Makes closing a shown log window hide it and send it behind the others, keeping its text; a
-// hidden log window and every other text window close as usual. At start-up.
-void registerTextWindowClosing();
+// Registers the kind of the text windows (ui/windows/window_kind.h): closing a shown log window
+// hides it and sends it behind the others, keeping its text; a hidden log window and every other
+// text window close as usual. At start-up.
+void registerTextWindowKind();

@@ -158,14 +158,6 @@ private:
     Quick_Popup_Movie_class__& popup_;
 };
 
-void registerMovieViewLookup()
-{
-    setMovieViewWindowObjectLookup(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
-        Quick_Popup_Movie_class__* popup = window ? Quick_Popup_Object(window->windowRef_()) : nullptr;
-        return popup ? popup->movieViewObject() : nullptr;
-    });
-}
-
 }  // namespace
 
 Point Instance_Edit_Open_At_Point()
@@ -199,7 +191,6 @@ Quick_Popup_Movie_class__::Quick_Popup_Movie_class__(NSWindow* sourceNSWindow, W
       source_NSWindow(sourceNSWindow),
       movieViewObject_(std::make_unique<QuickPopupViewObject>(*this))
 {
-    registerMovieViewLookup();
     MOVIE__Stop_All_Movies();
     if (!source_NSWindow && sourceWindowRef)
         source_NSWindow = NSWindow::fromWindowRef(sourceWindowRef);

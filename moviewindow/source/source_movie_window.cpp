@@ -42,16 +42,6 @@ private:
     Source_Movie_Class__& source_;
 };
 
-
-// What the movie view asks of source movie windows.
-void registerWindowTypeServices()
-{
-    setMovieViewWindowObjectLookup(SOURCE_MOVIE_WINDOW, [](NSWindow* window) -> MovieViewWindowObject* {
-        Source_Movie_Class__* source = window ? Source_Movie_Class_of_Window(window->windowRef_()) : nullptr;
-        return source ? source->movieViewObject() : nullptr;
-    });
-}
-
 constexpr SInt32 kNarrowest = 50;
 
 void clickInContent(NSWindow* window, const NSEvent* event)
@@ -217,12 +207,7 @@ void Source_Movie_Class__::Change_Source_Movie_Size(SInt32 step)
     MOVIE_RESIZE__Double_or_Halve_Movie_Size(window_ref, step, 0);
 }
 
-Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique<SourceMovieViewObject>(*this))
-{
-    registerPartnerTimeline(SOURCE_MOVIE_WINDOW, [](void* object) {
-        return timelineOfWindow(static_cast<Source_Movie_Class__*>(object)->timeline_window);
-    });
-}
+Source_Movie_Class__::Source_Movie_Class__() : movieViewObject_(std::make_unique<SourceMovieViewObject>(*this)) {}
 
 Source_Movie_Class__::~Source_Movie_Class__()
 {
@@ -275,7 +260,6 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
     NSWindow_setContentView(nsWindow, CFRef<NSView*>::adopt(new MovieIconRibbonContentView(
                                           NSMakeRect(0, 0, kDefaultWidth, kDefaultHeight), clickInContent))
                                           .get());
-    registerWindowTypeServices();
     auto* source = new Source_Movie_Class__;
     source->ns_window = nsWindow;
     source->window_ref = nsWindow->windowRef_();

@@ -6,11 +6,13 @@
 // that the application sets; those of subsystems not built yet stay empty.
 #include "analysis/matrix/matrix_window.h"
 #include "app/quitting.h"
+#include "codewindow/legacy/services.h"
 #include "core/services.h"
 #include "model/capture/services.h"
 #include "movie/services.h"
 #include "moviemaking/export/services.h"
 #include "spreadsheet/services.h"
+#include "timeline/window/services.h"
 #include "ui/services.h"
 #include "model/capture/legacy_capture_state.h"
 #include "core/window_services.h"
@@ -164,6 +166,7 @@ TEST(HooksIntoTheApplication, RegisterHooksSetsEveryMember)
         {"Handle_Pending_Events", coreServices().Handle_Pending_Events != core.Handle_Pending_Events},
         {"Handle_Event__Get_and_Send_EVENT",
          coreServices().Handle_Event__Get_and_Send_EVENT != core.Handle_Event__Get_and_Send_EVENT},
+        {"closeByKind", coreServices().closeByKind != core.closeByKind},
         {"reviewUnsavedDocuments", static_cast<bool>(KQTermination_Steps().reviewUnsavedDocuments)},
         {"stopAllMovies", static_cast<bool>(KQTermination_Steps().stopAllMovies)},
         {"closeDocumentWindows", static_cast<bool>(KQTermination_Steps().closeDocumentWindows)},
@@ -201,6 +204,8 @@ TEST(HooksIntoTheApplication, RegisterHooksFillsTheServicesOfTheModelTheSheetsAn
     const auto movie = filledIn(movieServices());
     const auto displays = filledIn(movieServices().displayWindows);
     const auto making = filledIn(movieMakingServices());
+    const auto timelines = filledIn(timelineServices());
+    const auto codeWindows = filledIn(codeWindowServices());
     const struct {
         const char* name;
         bool filled;
@@ -283,6 +288,8 @@ TEST(HooksIntoTheApplication, RegisterHooksFillsTheServicesOfTheModelTheSheetsAn
         {"making videoCaptureDevice", making(&MovieMakingServices::videoCaptureDevice)},
         {"making organisedTableClick", making(&MovieMakingServices::organisedTableClick)},
         {"making organisedTableDoubleClick", making(&MovieMakingServices::organisedTableDoubleClick)},
+        {"timelines closeWindow", timelines(&TimelineServices::closeWindow)},
+        {"codeWindows keptOpenByCapture", codeWindows(&CodeWindowServices::keptOpenByCapture)},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(c.filled) << c.name;

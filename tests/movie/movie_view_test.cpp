@@ -12,6 +12,7 @@
 #include "platform/media/movie_model.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "support/scoped_window_kind.h"
 #include "ui/windows/window_registry.h"
 
 #include <gtest/gtest.h>
@@ -76,6 +77,20 @@ public:
     int wheels = 0;
 };
 
+// Finds the recording objects of movie windows through the test's own map.
+class RecordingObjectsKind : public WindowKind {
+public:
+    explicit RecordingObjectsKind(const std::map<const NSWindow*, RecordingObject*>& objects) : objects_(objects) {}
+    MovieViewWindowObject* movieViewObject(NSWindow* window) override
+    {
+        const auto found = objects_.find(window);
+        return found == objects_.end() ? nullptr : found->second;
+    }
+
+private:
+    const std::map<const NSWindow*, RecordingObject*>& objects_;
+};
+
 class MovieViewTest : public moviefixture::ClipTest {
 protected:
     void SetUp() override
@@ -94,10 +109,7 @@ protected:
         // The recording objects are found through the test's own map: the window list holds no object
         // for these windows, since the program reads a movie window's listed object as its own kind.
         for (SInt32 type : {MOVIE_DISPLAY_WINDOW, INSTANCE_EDIT_POPUP_MOVIE_WINDOW})
-            setMovieViewWindowObjectLookup(type, [this](NSWindow* window) -> RecordingObject* {
-                const auto found = objects_.find(window);
-                return found == objects_.end() ? nullptr : found->second;
-            });
+            recordingKinds_.push_back(std::make_unique<ScopedWindowKind>(type, std::make_unique<RecordingObjectsKind>(objects_)));
         clearMovieViewServices();
     }
     void TearDown() override
@@ -105,8 +117,7 @@ protected:
         for (NSWindow* window : windows_)
             if (NSWindow::isLive(window))
                 window->close();
-        setMovieViewWindowObjectLookup(MOVIE_DISPLAY_WINDOW, nullptr);
-        setMovieViewWindowObjectLookup(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, nullptr);
+        recordingKinds_.clear();
         clearMovieViewServices();
     }
 
@@ -137,6 +148,7 @@ protected:
     CFRef<QTMovie*> movie_;
     std::vector<NSWindow*> windows_;
     std::map<const NSWindow*, RecordingObject*> objects_;
+    std::vector<std::unique_ptr<ScopedWindowKind>> recordingKinds_;
 };
 
 TEST_F(MovieViewTest, SingleClickPausesDoubleClickAtTheEndPlaysFromTheStartAtTheToolbarSpeed)

@@ -24,7 +24,6 @@ class CellMovies : public MovieTimelineTest {
 protected:
     CellMovies() : MovieTimelineTest("cellmovies")
     {
-        registerSheetMovieLinkDocument();
         testsupport::scriptedPrompts().reset();
         WindowRef window = Create_New_MULTICELL_Window(2, 4, Rect{0, 0, 0, 0}, 1, 0, KQSpreadsheetType_Statistical, 0);
         sheet_ = SPREAD_SHEET_class__::of(window);

@@ -1,13 +1,20 @@
 // Printing sheets: the row and column bands of the pages, a column too wide for the page, and whole
-// jobs printed to PDF files through the print command, the ribbon and a cell's menu.
+// jobs printed to PDF files through the print command, the ribbon and a cell's menu; other windows
+// printed through their type's kind.
 #include "spreadsheet/spread_sheet.h"
 #include "tests/analysis/spreadsheet_fixture.h"
 
 #include "spreadsheet/printing.h"
 #include "platform/appkit/printing.h"
+#include "platform/appkit/views/window.h"
+#include "support/scoped_window_kind.h"
+#include "ui/windows/window_registry.h"
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -189,4 +196,74 @@ TEST_F(SheetTest, PrintCellPrintsTheCellsTextAndAHiddenSheetIsNotPrinted)
     // The sheet's window is hidden: nothing is printable.
     DoMenu_Do_Print();
     EXPECT_EQ(dialog.shown, 1);
+}
+
+namespace {
+
+// The pages a window's kind was asked to draw, as the print command asks them.
+class PageRecordingKind : public WindowKind {
+public:
+    PageRecordingKind(bool prints, std::optional<SInt32> count) : prints_(prints), count_(count) {}
+    bool printsPages() override { return prints_; }
+    void printPage(WindowRef, UInt32 page, CGContext* context, const PMRect&, const PMRect&) override
+    {
+        drawn.push_back(page);
+        contexts += context != nullptr;
+    }
+    SInt32 pageCount(WindowRef window, const PMRect& printRect) override
+    {
+        return count_ ? *count_ : WindowKind::pageCount(window, printRect);
+    }
+    std::vector<UInt32> drawn;
+    int contexts = 0;
+
+private:
+    bool prints_;
+    std::optional<SInt32> count_;
+};
+
+}  // namespace
+
+// A window of another type than a sheet prints when its type's kind prints pages: as many as the
+// kind counts (one when it counts none), each drawn into its page's context.
+TEST_F(SheetTest, OtherWindowsPrintThePagesTheirKindDraws)
+{
+    constexpr SInt32 kType = 5003;
+    struct Case {
+        const char* what;
+        bool prints;
+        std::optional<SInt32> count;
+        SInt32 printable;
+        SInt32 pages;
+        std::vector<UInt32> drawn;
+    };
+    const Case cases[] = {
+        {"a kind that prints nothing", false, 3, 0, 3, {}},
+        {"one page by default", true, std::nullopt, 1, 1, {1}},
+        {"three pages", true, 3, 1, 3, {1, 2, 3}},
+        {"no page", true, 0, 1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto made = std::make_unique<PageRecordingKind>(c.prints, c.count);
+        const PageRecordingKind& kind = *made;
+        const ScopedWindowKind recording(kType, std::move(made));
+        auto* window = new NSWindow(NSMakeRect(100, 100, 300, 200), NSWindowStyleMaskTitled);
+        int object = 0;
+        WINDOW_LIST_PRV__Add_Window(window, kType, &object, kType);
+        window->orderFront();
+
+        EXPECT_EQ(Can_Window_Be_Printed(window->windowRef_()), c.printable);
+        EXPECT_EQ(Get_Number_Of_Pages_To_Print(window->windowRef_(), kPage), c.pages);
+        const auto pdf = folder_ / "kind.pdf";
+        std::filesystem::remove(pdf);
+        PrintToPdf dialog(pdf);
+        DoMenu_Do_Print();
+        EXPECT_EQ(dialog.shown, c.printable);
+        EXPECT_EQ(kind.drawn, c.drawn);
+        EXPECT_EQ(kind.contexts, static_cast<int>(c.drawn.size()));
+        if (!c.drawn.empty())
+            EXPECT_EQ(pdfPages(pdf), static_cast<int>(c.drawn.size()));
+        DisposeWindow(window->windowRef_());
+    }
 }

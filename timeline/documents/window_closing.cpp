@@ -195,8 +195,3 @@ SInt32 NSApp_terminate___Save_Handle_Files_At_Quit_Message()
 {
     return NSApp_terminate___Save_Handle_Files_At_Quit_Message__v2_1010();
 }
-
-void registerTimelineWindowClosing()
-{
-    WINDOW__Set_Type_Closer(TIMELINE_WINDOW, TIMELINE__Close_Window_with_Save_Check);
-}

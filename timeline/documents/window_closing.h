@@ -38,9 +38,6 @@ bool TIMELINE__Can_Revert(WindowRef window);
 // place. 1 reverted; 0 when it cannot revert, the user declined or the file did not open again.
 SInt32 TIMELINE__Revert_to_Saved(WindowRef window);
 
-// Makes the window registry close timeline windows (type 6) through their check.
-void registerTimelineWindowClosing();
-
 // Whether the timeline's window may close now: 1 when it may, after the
 // unsaved changes were offered for saving and the windows hanging on it were put away; 0 when
 // it stays (in use, or the user cancelled, which also stops a quit in progress).

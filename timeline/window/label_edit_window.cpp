@@ -115,9 +115,6 @@ CFRef<CFStringRef> utf8(const std::string& text)
 
 XLabels_Edit_List_DClass__::XLabels_Edit_List_DClass__(const Rect& bounds)
 {
-    registerPartnerTimeline(BW_XLABELS_EDIT_WINDOW, [](void* object) {
-        return static_cast<XLabels_Edit_List_DClass__*>(object)->linkedTimeline();
-    });
     std::ignore = CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowFullZoomAttribute | kWindowResizableAttribute,
                     &bounds, &window_ref);
     NSWindow* host = NSWindow::fromWindowRef(window_ref);

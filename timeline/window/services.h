@@ -3,6 +3,9 @@
 // (app/timeline_services.h). Main thread only.
 #pragma once
 
+#include "platform/cf/types.h"
+#include "platform/toolbox/windows/window.h"
+
 #include <functional>
 
 class Time_Line__;
@@ -14,6 +17,10 @@ struct TimelineServices {
     // Whether the user is busy with the windows (a stacked share's poll then yields a tick); false
     // until set.
     std::function<bool()> userBusy = [] { return false; };
+    // The close of a timeline window (its close box, the close command): one that a capture under
+    // way does not allow to close stays open (0); else it closes with its save check
+    // (timeline/documents/window_closing.h). -1 (closed as a plain window) until set.
+    SInt32 (*closeWindow)(WindowRef window) = [](WindowRef) -> SInt32 { return -1; };
 };
 
 // The services of this process.

@@ -14,6 +14,7 @@
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/message_bar.h"
 #include "timeline/window/scrollers.h"
+#include "timeline/window/services.h"
 #include "timeline/window/timeline_accessibility.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window_state.h"
@@ -112,6 +113,7 @@ public:
         if (Time_Line__* timeline = Class_TiLi(window))
             Copy_Text_From_Menu_List_Editing_Window_To_STORAGE_string_for_popup_menu(*timeline);
     }
+    SInt32 close(WindowRef window) override { return timelineServices().closeWindow(window); }
 
 private:
     static constexpr SInt32 kMostMatrixRecounts = 1000;
@@ -144,6 +146,15 @@ public:
             source->MOVIE_ICON_RIBBON___Draw_Whole_Bottom_Ribbon();
     }
     void scheduleAccessibility(NSWindow* window) override { Movie_Accessibility_Schedule(window); }
+    Time_Line__* partnerTimeline(void* windowObject) override
+    {
+        return timelineOfWindow(static_cast<Source_Movie_Class__*>(windowObject)->timeline_window);
+    }
+    MovieViewWindowObject* movieViewObject(NSWindow* window) override
+    {
+        Source_Movie_Class__* source = Source_Movie_Class_of_Window(window->windowRef_());
+        return source ? source->movieViewObject() : nullptr;
+    }
 };
 
 XLabels_Edit_List_DClass__* labelEditor(WindowRef window)
@@ -183,6 +194,10 @@ public:
         if (editor)
             colour = editor->ribbon_colour;
         return editor != nullptr;
+    }
+    Time_Line__* partnerTimeline(void* windowObject) override
+    {
+        return static_cast<XLabels_Edit_List_DClass__*>(windowObject)->linkedTimeline();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "platform/appkit/views/view.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
 
 #include <vector>
@@ -98,9 +99,12 @@ void Floating_Dialog_Window_Will_Close(Floating_Dialog_Class* dialog, NSWindowCo
     CFAutorelease(controller);
 }
 
-void Floating_Dialog_Register_Closing()
-{
-    WINDOW__Set_Type_Closer(FLOATING_DIALOG_WINDOW, [](WindowRef window) -> SInt32 {
+namespace {
+
+class FloatingDialogKind : public WindowKind {
+public:
+    SInt32 close(WindowRef window) override
+    {
         NSWindow* shown = NSWindow::fromWindowRef(window);
         auto* controller = dynamic_cast<NSWindowController*>(
             static_cast<Floating_Dialog_Class*>(Object_Ptr(window, FLOATING_DIALOG_WINDOW)));
@@ -108,5 +112,12 @@ void Floating_Dialog_Register_Closing()
             return -1;
         controller->close();
         return 1;
-    });
+    }
+};
+
+}  // namespace
+
+void Floating_Dialog_Register_Window_Kind()
+{
+    WINDOW__Register_Kind(FLOATING_DIALOG_WINDOW, std::make_unique<FloatingDialogKind>());
 }

@@ -53,9 +53,10 @@ void Draw_Content_ALL_Floating_dialogs();
 // with the dialog as its object, floating, with the delegate told of its closing.
 void Floating_Dialog_Take_Panel(Floating_Dialog_Class* dialog, NSWindowController* controller,
                                 NSWindowDelegate* delegate, NSWindow* panel);
-// Closing a floating dialog window that its own dialog controls (Close window, Close all) closes
-// it as its close box does; other floating dialogs close as before. Set at start-up.
-void Floating_Dialog_Register_Closing();
+// Registers the kind of the floating dialog windows (ui/windows/window_kind.h): closing one that its
+// own dialog controls (Close window, Close all) closes it as its close box does; other floating
+// dialogs close as plain windows. At start-up.
+void Floating_Dialog_Register_Window_Kind();
 // From the delegate's windowWillClose: the registration goes, the window lives until the close
 // under way has finished, and the controller (with the dialog) is released after it.
 void Floating_Dialog_Window_Will_Close(Floating_Dialog_Class* dialog, NSWindowController* controller,

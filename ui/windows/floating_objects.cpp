@@ -213,6 +213,14 @@ public:
         (hotSpot >= 0 ? NSCursor::crosshairCursor() : NSCursor::pointingHandCursor())->set();
         return true;
     }
+    SInt32 close(WindowRef window) override
+    {
+        Floating_Object_class* object = FLOATING_OBJECT__of(window);
+        if (!object)
+            return -1;
+        delete object;
+        return 1;
+    }
 };
 
 }  // namespace
@@ -656,11 +664,4 @@ void FLOATING_OBJECT__Register()
         return;
     registered = true;
     WINDOW__Register_Kind(FLOATING_OBJECT_WINDOW, std::make_unique<FloatingObjectKind>());
-    WINDOW__Set_Type_Closer(FLOATING_OBJECT_WINDOW, [](WindowRef window) -> SInt32 {
-        Floating_Object_class* object = FLOATING_OBJECT__of(window);
-        if (!object)
-            return -1;
-        delete object;
-        return 1;
-    });
 }

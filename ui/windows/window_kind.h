@@ -1,6 +1,6 @@
 // Window kinds: what the windows of one registered full type (ui/windows/window_registry.h) do when the
 // layers below their subsystem reach them: clicks, keys, the mouse and cursor, select-all, undo and
-// redo, ribbon buttons, focus and selection questions. The subsystem that owns a window type registers one kind for it at start-up
+// redo, ribbon buttons, focus and selection questions, closing, zooming and printing. The subsystem that owns a window type registers one kind for it at start-up
 // (its own registration function); the event layer, the menus and the ribbon code ask the kind of a
 // window's type. A type without a registered kind gets the default kind, whose members do nothing
 // and answer "not handled"; in debug builds each default member that runs says so once in the
@@ -9,6 +9,7 @@
 
 #include "core/index_list.h"
 #include "platform/toolbox/quickdraw.h"
+#include "platform/cf/string.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
@@ -17,10 +18,14 @@
 #include <string>
 #include <string_view>
 
+struct CGContext;
 struct FSRef;
+class MovieViewWindowObject;
 class NSScroller;
 class NSWindow;
 class POPUP_MENU_class__;
+struct PMRect;
+class Time_Line__;
 
 // A movie reference cell of a window (a sheet's) as an instance edit movie opened from it keeps it:
 // its stretch of the movie and the unique ids that find the cell again.
@@ -118,6 +123,32 @@ public:
     // The overlay text window of one of its windows is to be drawn again by its owner; nothing by
     // default.
     virtual void redrawOverlayText(WindowRef window) {}
+
+    // Closes one of its windows with the kind's own checks (core/window_services.h): 1 when the
+    // window closed and its object is destroyed, 0 when both stay (the user cancelled, the window
+    // is in use, it only hid itself), -1 when the kind has no close of its own or the window no
+    // object, so that it closes as a plain window.
+    virtual SInt32 close(WindowRef window) { return -1; }
+    // Its zoom button (ui/windows/window_zoom.h); false when the kind has no zoom of its own.
+    virtual bool zoom(WindowRef window) { return false; }
+    // The timeline that a command given in one of its windows acts on, from the window's listed
+    // object (ui/windows/window_timeline.h); null by default.
+    virtual Time_Line__* partnerTimeline(void* windowObject) { return nullptr; }
+    // Printing (spreadsheet/printing.h): whether its windows print through printPage; page n (from
+    // 1) drawn into the page context (y up, origin at the paper's lower left) inside the print
+    // rectangle; the number of pages (1 by default).
+    virtual bool printsPages() { return false; }
+    virtual void printPage(WindowRef window, UInt32 page, CGContext* context, const PMRect& printRect, const PMRect& paper) {}
+    virtual SInt32 pageCount(WindowRef window, const PMRect& printRect) { return 1; }
+    // The movie view's object of one of its windows (movie/movie_view.h); null without one.
+    virtual MovieViewWindowObject* movieViewObject(NSWindow* window) { return nullptr; }
+    // The document (a file URL string or path, null for none) beside which the moved movies of one
+    // of its windows are looked for (movie/movie_link_search.h); false when its windows refer to no
+    // movies.
+    virtual bool movieLinkDocument(WindowRef window, CFStringRef& document) { return false; }
+    // "Make movie" of the main menu with one of its windows the first that makes movies; false
+    // when its windows make none, so that the menu looks at the windows behind.
+    virtual bool makeMovieFromMenu(WindowRef window) { return false; }
 
 protected:
     // Reports the first run of a default member (debug builds).

@@ -5,19 +5,13 @@
 #include "model/timeline/time_line.h"
 #include "ui/services.h"
 #include "ui/windows/front_windows.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_order.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
-#include <map>
 
 namespace {
-
-std::map<SInt32, PartnerTimelineOf>& partners()
-{
-    static std::map<SInt32, PartnerTimelineOf> registered;
-    return registered;
-}
 
 Time_Line__* unlessClosing(void* object)
 {
@@ -33,19 +27,11 @@ Time_Line__* timelineByKind(Window window, SInt32 type, TimelineReach reach)
         return unlessClosing(Object_Ptr(window, TIMELINE_WINDOW));
     if (reach != TimelineReach::partners)
         return nullptr;
-    const auto partner = partners().find(type);
-    if (partner == partners().end())
-        return nullptr;
     void* object = Object_Ptr(window, type);
-    return object ? partner->second(object) : nullptr;
+    return object ? WINDOW__Kind(type).partnerTimeline(object) : nullptr;
 }
 
 }  // namespace
-
-void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner)
-{
-    partners()[windowType] = partner;
-}
 
 WindowRef Get_Timeline_with_unique_ID(ConstStr255Param id)
 {

@@ -18,7 +18,8 @@ class Time_Line__;
 //
 // Null as well for a null window, a window that is not (or no longer) registered and a timeline
 // that is closing. own answers a window's timeline object, for callers that go through the
-// windows; partners answers the timeline that a command given in the window acts on.
+// windows; partners answers the timeline that a command given in the window acts on, which a
+// partner window's kind tells from the window's object (WindowKind::partnerTimeline).
 enum class TimelineReach { own, partners };
 
 // The Cocoa form takes any pointer, also one to a window that has gone, and looks the Cocoa window
@@ -27,11 +28,6 @@ Time_Line__* timelineOfWindow(WindowRef window, TimelineReach reach = TimelineRe
 Time_Line__* timelineOfWindow(NSWindow* window, TimelineReach reach = TimelineReach::own);
 // The Cocoa window's when one is given, else the reference's.
 Time_Line__* timelineOfWindow(NSWindow* window, WindowRef windowRef, TimelineReach reach = TimelineReach::own);
-
-// How a window of a partner kind leads to its timeline, from the window's object; registered by
-// the window side when it makes its first object of the kind (a kind not registered answers null).
-using PartnerTimelineOf = Time_Line__* (*)(void* windowObject);
-void registerPartnerTimeline(SInt32 windowType, PartnerTimelineOf partner);
 
 // The first timeline window, in window-list order, whose timeline's unique id equals id exactly;
 // null when none does and for ids of 9 characters or fewer.

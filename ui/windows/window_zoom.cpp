@@ -2,18 +2,11 @@
 
 #include "core/window_types.h"
 #include "ui/windows/window_drawing.h"
+#include "ui/windows/window_kind.h"
 #include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
 
-#include <map>
-
 namespace {
-
-std::map<SInt32, WINDOW__Zoom_Operation>& zooms()
-{
-    static std::map<SInt32, WINDOW__Zoom_Operation> registered;
-    return registered;
-}
 
 bool resizesItself(SInt32 baseType)
 {
@@ -23,23 +16,12 @@ bool resizesItself(SInt32 baseType)
 
 }  // namespace
 
-void WINDOW__Register_Zoom(SInt32 fullType, WINDOW__Zoom_Operation zoom)
-{
-    if (zoom)
-        zooms()[fullType] = zoom;
-    else
-        zooms().erase(fullType);
-}
-
 SInt32 Do_Zoom_Window(WindowRef window)
 {
     if (!window || !Our_Window(window))
         return 0;
-    const auto found = zooms().find(windowType_F(window));
-    if (found != zooms().end()) {
-        found->second(window);
+    if (WINDOW__Kind(windowType_F(window)).zoom(window))
         return 0;
-    }
     Move_Window_On_Screen_If_Necessary(window);
     Reduce_Window_Height_if_too_big_to_fit_on_main_screen(window);
     return 0;

@@ -1,6 +1,6 @@
 // Zooming and growing of the older windows by their type. The zoom button of a window-class
-// window or a spreadsheet asks Do_Zoom_Window, which hands it to the zoom operation that the
-// window's subsystem registered for its type, or else keeps the window on the screen. A size
+// window or a spreadsheet asks Do_Zoom_Window, which hands it to the zoom of its type's kind
+// (WindowKind::zoom), or else keeps the window on the screen. A size
 // change that the user made (the platform's content update) reaches Handle_Grow_Window, which
 // redraws the window as its base type asks and re-evaluates the scroll bars and grow controls.
 // Main thread only.
@@ -9,12 +9,8 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 
-// The zoom operation of a full window type (null: removes it).
-using WINDOW__Zoom_Operation = void (*)(WindowRef window);
-void WINDOW__Register_Zoom(SInt32 fullType, WINDOW__Zoom_Operation zoom);
-
-// The zoom button was clicked: nothing for a window that is not the program's own; the registered
-// operation of its type; any other type is moved onto the screen when needed and its height
+// The zoom button was clicked: nothing for a window that is not the program's own; the zoom of its
+// type's kind; any other type is moved onto the screen when needed and its height
 // reduced when it is too tall for the main screen. 0.
 SInt32 Do_Zoom_Window(WindowRef window);
 

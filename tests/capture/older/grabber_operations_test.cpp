@@ -5,7 +5,9 @@
 
 #include "capture/older/grabber_window.h"
 
+#include "core/window_services.h"
 #include "core/window_types.h"
+#include "model/capture/legacy_capture_state.h"
 #include "platform/cf/string.h"
 #include "platform/media/qtmovie.h"
 #include "ui/windows/window_registry.h"
@@ -110,19 +112,22 @@ TEST(GrabberOperations, PartFileNamesAndMegabytes)
         EXPECT_DOUBLE_EQ(MB_from_wide_Bytes(bytes), megabytes) << bytes;
 }
 
+// A hidden window of the type, registered without an object.
+WindowRef registeredWindow(SInt32 type)
+{
+    Rect bounds{100, 100, 200, 300};
+    WindowRef window = nullptr;
+    EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
+    WINDOW_LIST_PRV__Add_Window(window, type, nullptr, type);
+    return window;
+}
+
 TEST(GrabberOperations, WhileRecordingTheGrabberTheCodeWindowAndTheRecordedTimelineStay)
 {
-    const auto make = [](SInt32 type) {
-        Rect bounds{100, 100, 200, 300};
-        WindowRef window = nullptr;
-        EXPECT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowNoAttributes, &bounds, &window), noErr);
-        WINDOW_LIST_PRV__Add_Window(window, type, nullptr, type);
-        return window;
-    };
-    const WindowRef recorded = make(TIMELINE_WINDOW);
-    const WindowRef other = make(TIMELINE_WINDOW);
-    const WindowRef code = make(CODE_INPUT_WINDOW);
-    const WindowRef countdown = make(COUNT_DOWN_TIMER_WINDOW);
+    const WindowRef recorded = registeredWindow(TIMELINE_WINDOW);
+    const WindowRef other = registeredWindow(TIMELINE_WINDOW);
+    const WindowRef code = registeredWindow(CODE_INPUT_WINDOW);
+    const WindowRef countdown = registeredWindow(COUNT_DOWN_TIMER_WINDOW);
     EXPECT_FALSE(CAPTURE__Close_Window_if_Allowed_during_capture(other));   // no grabber window: nothing closes
 
     auto* grabber = new Capture_VX2_class__();
@@ -139,6 +144,48 @@ TEST(GrabberOperations, WhileRecordingTheGrabberTheCodeWindowAndTheRecordedTimel
         WINDOW_LIST_PRV__Remove_Window(window);
         DisposeWindow(window);
     }
+}
+
+// The close command and the close box go through the window's kind, which asks the recording: the
+// recorded timeline and the code window stay while it runs, another timeline closes.
+TEST(GrabberOperations, ClosingWhileRecordingLeavesTheRecordedTimelineAndTheCodeWindowOpen)
+{
+    auto* grabber = new Capture_VX2_class__();
+    ASSERT_TRUE(grabber->Create_Window({100, 100, 300, 400}));
+    const SInt32 capturing = g_CAPTURING;
+    g_CAPTURING = 1;
+    struct Case {
+        const char* what;
+        SInt32 type;
+        bool recorded;
+        bool closeBox;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"the recorded timeline", TIMELINE_WINDOW, true, false, true},
+        {"the recorded timeline, close box", TIMELINE_WINDOW, true, true, true},
+        {"another timeline", TIMELINE_WINDOW, false, false, false},
+        {"another timeline, close box", TIMELINE_WINDOW, false, true, false},
+        {"the code window", CODE_INPUT_WINDOW, false, false, true},
+        {"the code window, close box", CODE_INPUT_WINDOW, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowRef window = registeredWindow(c.type);
+        grabber->recording_timeline_window = c.recorded ? window : nullptr;
+        if (c.closeBox)
+            WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow::fromWindowRef(window));
+        else
+            WINDOW__Close_Dispose_Window(window);
+        EXPECT_EQ(IsValidWindowPtr(window) != 0, c.stays);
+        if (IsValidWindowPtr(window)) {
+            WINDOW_LIST_PRV__Remove_Window(window);
+            DisposeWindow(window);
+        }
+    }
+    g_CAPTURING = capturing;
+    grabber->recording_timeline_window = nullptr;
+    NSWindow::fromWindowRef(grabber->window_ref)->close();
 }
 
 }  // namespace

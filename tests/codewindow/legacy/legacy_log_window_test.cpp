@@ -41,7 +41,6 @@ TEST(LogWindow, ATextWindowMarkedAsALogBehindTheOthersAndHiddenWhenAsked)
 // text window with unsaved text still asks.
 TEST(LogWindow, ClosingAShownLogHidesItWithoutAskingToSave)
 {
-    registerTextWindowClosing();
     NSTextView* text = nullptr;
     WindowRef log = Create_LOG_Window_with_Name_and_txObject(CFSTR("Errors"), false, text);
     ASSERT_NE(log, nullptr);
@@ -74,7 +73,6 @@ TEST(LogWindow, ClosingAShownLogHidesItWithoutAskingToSave)
     testsupport::scriptedPrompts().queueAnswer(1);   // No
     WINDOW__Close_Dispose_Window_from_Close_Box(NSWindow::fromWindowRef(plain));
     EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
-    WINDOW__Set_Type_Closer(SIMPLE_TEXT_EDITOR_WINDOW, nullptr);
 }
 
 // The close button of the window's frame hides a shown log the same way.

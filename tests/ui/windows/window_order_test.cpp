@@ -2,6 +2,7 @@
 
 #include "tests/ui/fake_windows.h"
 #include "platform/appkit/input_injection.h"
+#include "support/scoped_window_kind.h"
 #include "ui/dialogs/floating_dialog.h"
 #include "ui/windows/front_windows.h"
 
@@ -11,8 +12,6 @@ namespace {
 
 class WindowOrder : public FakeWindows {
 protected:
-    ~WindowOrder() override { WINDOW__Set_Type_Closer(TIMELINE_WINDOW, nullptr); }
-
     static NSWindow* titled(long type, CFStringRef title, bool visible = true)
     {
         NSWindow* window = visible ? shown(type) : cocoa(type);
@@ -169,14 +168,20 @@ TEST_F(WindowOrder, BulkClosesStopAtAWindowThatStays)
     shown(TIMELINE_WINDOW);
     shown(TIMELINE_WINDOW);
     shown(OUTPUT_WINDOW);
-    static int attempts = 0;
-    attempts = 0;
-    WINDOW__Set_Type_Closer(TIMELINE_WINDOW, [](WindowRef) -> SInt32 { ++attempts; return 0; });
-    Close_dispose_ALL_Windows_of_Type(TIMELINE_WINDOW);
-    EXPECT_EQ(attempts, 1) << "a window that stays ends the walk";
-    EXPECT_EQ(Count_Windows_of_Type(TIMELINE_WINDOW), 2);
+    struct StayingKind : WindowKind {
+        int attempts = 0;
+        SInt32 close(WindowRef) override { return ++attempts, 0; }
+    };
+    auto staying = std::make_unique<StayingKind>();
+    const StayingKind& asked = *staying;
+    {
+        const ScopedWindowKind stays(TIMELINE_WINDOW, std::move(staying));
+        Close_dispose_ALL_Windows_of_Type(TIMELINE_WINDOW);
+        EXPECT_EQ(asked.attempts, 1) << "a window that stays ends the walk";
+        EXPECT_EQ(Count_Windows_of_Type(TIMELINE_WINDOW), 2);
+    }
 
-    WINDOW__Set_Type_Closer(TIMELINE_WINDOW, nullptr);
+    const ScopedWindowKind plain(TIMELINE_WINDOW, std::make_unique<WindowKind>());
     Close_dispose_ALL_Windows_of_Type(TIMELINE_WINDOW);
     EXPECT_EQ(Count_Windows_of_Type(TIMELINE_WINDOW), 0);
     EXPECT_EQ(Count_Windows_of_Type(OUTPUT_WINDOW), 1);

@@ -1,8 +1,9 @@
-// The zoom button by window type: the type's own operation, else the window kept on the screen;
+// The zoom button by window type: the zoom of the type's kind, else the window kept on the screen;
 // windows that are not the program's own are left alone.
 #include "ui/windows/window_zoom.h"
 
 #include "core/window_types.h"
+#include "support/scoped_window_kind.h"
 #include "tests/ui/fake_windows.h"
 #include "ui/port_accessors.h"
 #include "ui/windows/window_placement.h"
@@ -15,10 +16,18 @@ namespace {
 
 std::vector<WindowRef> g_zoomed;
 
+class RecordingZoomKind : public WindowKind {
+public:
+    bool zoom(WindowRef window) override
+    {
+        g_zoomed.push_back(window);
+        return true;
+    }
+};
+
 class WindowZoom : public FakeWindows {
 protected:
     WindowZoom() { g_zoomed.clear(); }
-    ~WindowZoom() override { WINDOW__Register_Zoom(SPREAD_SHEET_WINDOW, nullptr); }
 
     // A window of the type taller than the screen.
     WindowRef tall(long type)
@@ -37,7 +46,7 @@ protected:
 
 TEST_F(WindowZoom, EachTypeZoomsItsOwnWayAndOthersStayOnTheScreen)
 {
-    WINDOW__Register_Zoom(SPREAD_SHEET_WINDOW, [](WindowRef window) { g_zoomed.push_back(window); });
+    auto recording = std::make_unique<ScopedWindowKind>(SPREAD_SHEET_WINDOW, std::make_unique<RecordingZoomKind>());
     const WindowRef sheet = tall(SPREAD_SHEET_WINDOW);
     const WindowRef organiser = tall(LIST_ORGANISER_WINDOW);
     const WindowRef foreign = tall(0);
@@ -53,9 +62,10 @@ TEST_F(WindowZoom, EachTypeZoomsItsOwnWayAndOthersStayOnTheScreen)
     EXPECT_GE(placed.top, available.top);
     EXPECT_EQ(height(foreign), 1600) << "not the program's own window";
 
-    WINDOW__Register_Zoom(SPREAD_SHEET_WINDOW, nullptr);
+    recording.reset();
+    const ScopedWindowKind withoutZoom(SPREAD_SHEET_WINDOW, std::make_unique<WindowKind>());
     Do_Zoom_Window(sheet);
-    EXPECT_EQ(g_zoomed.size(), 1u) << "a removed operation is not called";
+    EXPECT_EQ(g_zoomed.size(), 1u) << "a replaced kind is not asked";
     EXPECT_LE(height(sheet), available.bottom - available.top);
     EXPECT_EQ(Do_Zoom_Window(nullptr), 0);
 }
