@@ -72,8 +72,9 @@ public:
         if (flushText(parser))
             adoptChildren(0);
     }
-    void didStartElement(EventParser& parser, std::string_view name, std::string_view, std::string_view,
-                         const std::vector<Attribute>& attributes) override
+    bool takesAttributeViews() const override { return true; }
+    void didStartElementViewing(EventParser& parser, std::string_view name,
+                                std::span<const AttributeView> attributes) override
     {
         if (!flushText(parser))
             return;
@@ -138,7 +139,7 @@ private:
         return node;
     }
 
-    std::span<const TreeAttribute> kept(const std::vector<Attribute>& attributes)
+    std::span<const TreeAttribute> kept(std::span<const AttributeView> attributes)
     {
         TreeAttribute* const made = attributes_.take(attributes.size());
         for (std::size_t i = 0; i < attributes.size(); ++i)
