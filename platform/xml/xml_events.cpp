@@ -376,6 +376,7 @@ public:
           refusal_(refusal)
     {
         p_ = text.data();
+        views_.clear();   // they may view a text gone with the last pass
     }
 
     Pass run(std::size_t declarationLength)
@@ -432,6 +433,18 @@ private:
             return found;
         p_ = start;
         return {};
+    }
+
+    // The name at the reader's place, passed over, when it is the same as one read before (which
+    // name found and took); empty otherwise.
+    std::string_view sameNameAsBefore(std::string_view before)
+    {
+        const std::size_t n = before.size();
+        if (n == 0 || static_cast<std::size_t>(end_ - p_) <= n || !sameText({p_, n}, before) ||
+            kNameBytes[static_cast<unsigned char>(p_[n])] != kEndOfName)
+            return {};
+        p_ += n;
+        return {p_ - n, n};
     }
 
     // isNameForQt, asked once for each distinct name.
@@ -765,7 +778,12 @@ private:
                 return Pass::malformed;
             if (count == limits_.maxAttributes)
                 return refuse("too many attributes");
-            const std::string_view attributeName = name(NameKind::attribute);
+            // Tags of one kind follow each other: the name at the same place in the tag before is
+            // tried first.
+            std::string_view attributeName =
+                count < views_.size() ? sameNameAsBefore(views_[count].name) : std::string_view();
+            if (attributeName.empty())
+                attributeName = name(NameKind::attribute);
             if (attributeName.empty() || repeats(attributeName))
                 return Pass::malformed;
             skipBlanks();

@@ -157,6 +157,39 @@ TEST(XmlEvents, LineEndsBlanksReferencesAndEncodings)
     }
 }
 
+// A tag's attribute names are first tried as the names at the same places in the tag before.
+TEST(XmlEvents, AttributeNamesReadAloneWhateverTheTagBeforeHeld)
+{
+    struct Case {
+        std::string xml;
+        std::vector<std::string> lines;   // none: malformed
+    } const cases[] = {
+        {"<r><a xy='1' z='2'/><a xyz='3' z='4'/><a x='5' zz='6'/><a xy='7' z='8'/></r>",
+         {"<r>", "<a xy=1 z=2>", "</a>", "<a xyz=3 z=4>", "</a>", "<a x=5 zz=6>", "</a>", "<a xy=7 z=8>", "</a>", "</r>"}},
+        {"<r><a \xC3\xA9='1'/><a \xC3\xA9='2' \xC3\xA9b='3'/></r>",
+         {"<r>", "<a \xC3\xA9=1>", "</a>", "<a \xC3\xA9=2 \xC3\xA9b=3>", "</a>", "</r>"}},
+        {"<r><a x='1' y='2'/><a x\t='3'\ny\r\n= '4'/></r>", {"<r>", "<a x=1 y=2>", "</a>", "<a x=3 y=4>", "</a>", "</r>"}},
+        {"<r><a x='1' y='2'/><a x='1' x='2'/></r>", {}},
+        {"<r><a x='1'/><a x", {}},
+        {"<r><a x='1'/><a x/></r>", {}},
+    };
+    for (const bool viewing : {false, true}) {
+        for (const Case& c : cases) {
+            EventParser parser(c.xml);
+            Log log(viewing);
+            parser.setDelegate(&log);
+            const bool parsed = parser.parse();
+            EXPECT_EQ(parsed, !c.lines.empty()) << c.xml << ": " << parser.error();
+            if (!parsed)
+                continue;
+            std::vector<std::string> expected{"start"};
+            expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+            expected.push_back("end");
+            EXPECT_EQ(log.lines, expected) << c.xml << (viewing ? " (views)" : "");
+        }
+    }
+}
+
 TEST(XmlEvents, MalformedInputSaysWhatAndWhere)
 {
     struct Case {

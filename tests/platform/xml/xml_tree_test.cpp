@@ -219,3 +219,20 @@ TEST(XmlTree, ReadsADocumentInUtf16AsInUtf8)
         EXPECT_EQ(error, "");
     }
 }
+
+// Texts of every length up to past two words, equal or unlike at each place.
+TEST(XmlTree, TextsAreTheSameExactlyWhenEveryByteIs)
+{
+    const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::size_t length = 0; length <= 25; ++length) {
+        const std::string a = source.substr(0, length);
+        EXPECT_TRUE(platform::xml::sameText(a, std::string(a))) << length;
+        EXPECT_FALSE(platform::xml::sameText(a, source.substr(0, length + 1))) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string b = a;
+            b[at] = '#';
+            EXPECT_FALSE(platform::xml::sameText(a, b)) << length << " at " << at;
+            EXPECT_FALSE(platform::xml::sameText(b, a)) << length << " at " << at;
+        }
+    }
+}
