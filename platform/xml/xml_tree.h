@@ -119,11 +119,9 @@ public:
 private:
     TreeNode document_;
     // The other nodes, made in document order into blocks of growing size; the children of each
-    // node (one run of pointers), the attributes of the elements and the texts and names likewise.
-    std::vector<std::unique_ptr<TreeNode[]>> blocks_;
-    std::vector<std::unique_ptr<const TreeNode*[]>> childBlocks_;
-    std::vector<std::unique_ptr<TreeAttribute[]>> attributeBlocks_;
-    std::vector<std::unique_ptr<char[]>> textBlocks_;
+    // node (one run of pointers), the attributes of the elements and the texts and names likewise,
+    // each kind in blocks of its own.
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::size_t nodeCount_ = 1;
 };
 
