@@ -147,13 +147,29 @@ private:
         return {made, attributes.size()};
     }
 
+    // The text copied into the tree's blocks: one of at most 16 bytes (most names and values) by
+    // moves of fixed size, the last overlapping the first, instead of a library call.
     std::string_view keptText(std::string_view text)
     {
-        if (text.empty())
+        const std::size_t n = text.size();
+        if (n == 0)
             return {};
-        char* const made = text_.take(text.size());
-        std::memcpy(made, text.data(), text.size());
-        return {made, text.size()};
+        char* const made = text_.take(n);
+        const char* const from = text.data();
+        if (n < 4) {
+            made[0] = from[0];
+            made[n / 2] = from[n / 2];
+            made[n - 1] = from[n - 1];
+        } else if (n < 8) {
+            std::memcpy(made, from, 4);
+            std::memcpy(made + n - 4, from + n - 4, 4);
+        } else if (n <= 16) {
+            std::memcpy(made, from, 8);
+            std::memcpy(made + n - 8, from + n - 8, 8);
+        } else {
+            std::memcpy(made, from, n);
+        }
+        return {made, n};
     }
 
     // The tree's one copy of a name.
