@@ -185,6 +185,8 @@ void BM_LeagueXmlImportAgainstDomAnchor(benchmark::State& state)
     state.counters["import_ms"] = importing * 1e3 / static_cast<double>(state.iterations());
     state.counters["anchor_ms"] = anchoring * 1e3 / static_cast<double>(state.iterations());
     state.counters["x_anchor"] = importing / anchoring;
+    state.SetLabel("anchor leaves out: the times read as seconds, the labels searched below each event, the renaming "
+                   "and the merging");
 }
 BENCHMARK(BM_LeagueXmlImportAgainstDomAnchor)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -39,9 +39,11 @@ void PListImporter::traverseXMLTree(const platform::xml::Tree& tree)
 {
     c_lastLabels.reset();
     c_lastElementCodes = {};
+    c_lastPatternHead = {};
     visit(tree.document());
     c_lastLabels.reset();
     c_lastElementCodes = {};
+    c_lastPatternHead = {};
 }
 
 void PListImporter::visit(const XmlNode& node)
@@ -122,7 +124,8 @@ const std::vector<std::size_t>& PListImporter::codesOfElementName(std::string_vi
 
 void PListImporter::addEventOfCode(const XmlNode& node, const ImportCode& code)
 {
-    if (!queries_->doParentTagsMatch(code.parents, &node) || !queries_->doChildTagsMatch(code.childPatterns, &node))
+    if (!queries_->doParentTagsMatch(code.parents, &node) ||
+        !queries_->doChildTagsMatch(code.childPatterns, &node, c_lastPatternHead))
         return;
     std::optional<ImportEventRecord> record = recordFor(node, code);
     if (!record)

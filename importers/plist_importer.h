@@ -144,6 +144,7 @@ private:
     std::set<std::string> c_periods;
     std::vector<PendingEnd> c_endInstanceDetails;
     std::optional<LastLabels> c_lastLabels;   // during a walk only
+    XmlNodeQueries::PatternHead c_lastPatternHead;   // during a walk only
     std::map<std::string, double> c_startInstanceTimes;
     std::vector<PairRename> c_multipleTagRename;
     std::map<std::string, std::string> c_subTagDict;

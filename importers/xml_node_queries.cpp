@@ -31,20 +31,38 @@ bool isDecimalNumber(const std::string& text)
            std::count(text.begin(), text.end(), '.') <= 1;
 }
 
-}  // namespace
-
-const std::string_view* xmlNodeName(const XmlNode& node)
+const std::string_view* nodeName(const XmlNode& node)
 {
     return node.kind == platform::xml::NodeKind::document ? nullptr : &node.name;
 }
 
-XmlNodeQueries::XmlNodeQueries(std::string importType, std::vector<std::string> ignoreKeys)
-    : importType_(std::move(importType)), ignoreKeys_(std::move(ignoreKeys))
+// A value found in one node, not copied: the text, after the character an identifier "/+X..."
+// puts in front.
+struct NodeValue {
+    bool prefixed = false;
+    char prefix = 0;
+    std::optional<std::string_view> text;
+
+    explicit operator bool() const { return text.has_value(); }
+    bool operator==(std::string_view other) const
+    {
+        if (!prefixed)
+            return sameText(*text, other);
+        return other.size() == text->size() + 1 && other[0] == prefix && sameText(other.substr(1), *text);
+    }
+    std::string value() const { return prefixed ? prefix + std::string(*text) : std::string(*text); }
+};
+
+bool isPrefixed(std::string_view identifier)
 {
+    return identifier.size() >= 4 && identifier[0] == '/' && identifier[1] == '+';
 }
 
-std::optional<std::string_view> XmlNodeQueries::lookup(std::string_view identifier, const XmlNode& node) const
+// What an identifier names in the node alone, before any prefix of "/+X..." is put in front.
+std::optional<std::string_view> lookup(std::string_view identifier, const XmlNode& node)
 {
+    if (isPrefixed(identifier))
+        identifier.remove_prefix(3);
     const std::string_view* firstChild = node.firstChildText();
     if (!firstChild)
         return node.attribute(identifier);
@@ -55,29 +73,73 @@ std::optional<std::string_view> XmlNodeQueries::lookup(std::string_view identifi
             return attribute.value;
         valueNamesIt = valueNamesIt || sameText(attribute.value, identifier);
     }
-    const std::string_view* name = xmlNodeName(node);
+    const std::string_view* name = nodeName(node);
     if (valueNamesIt || (name && sameText(*name, identifier)))
         return *firstChild;
     return std::nullopt;
 }
 
-XmlNodeQueries::NodeValue XmlNodeQueries::valueAt(const std::string& identifier, const XmlNode& node) const
+NodeValue valueOfLookup(std::string_view identifier, std::optional<std::string_view> found)
 {
-    if (identifier.size() >= 4 && identifier.compare(0, 2, "/+") == 0)
-        return {true, identifier[2], lookup(std::string_view(identifier).substr(3), node)};
-    return {false, 0, lookup(identifier, node)};
+    if (isPrefixed(identifier))
+        return {true, identifier[2], found};
+    return {false, 0, found};
 }
 
-bool XmlNodeQueries::NodeValue::operator==(std::string_view other) const
+NodeValue valueAt(std::string_view identifier, const XmlNode& node)
 {
-    if (!prefixed)
-        return sameText(*text, other);
-    return other.size() == text->size() + 1 && other[0] == prefix && other.substr(1) == *text;
+    return valueOfLookup(identifier, lookup(identifier, node));
 }
 
-std::string XmlNodeQueries::NodeValue::value() const
+NodeValue firstValue(const std::string& identifier, const XmlNode* tree, int depth, bool timecodeIsNone)
 {
-    return prefixed ? prefix + std::string(*text) : std::string(*text);
+    if (!tree)
+        return {};
+    if (const NodeValue found = valueAt(identifier, *tree))
+        return timecodeIsNone && found == "TIMECODE" ? NodeValue{} : found;
+    if (depth == 0 || tree->children.empty() || tree->children.size() > kMostChildrenSearched)
+        return {};
+    for (const XmlNode* child : tree->children)
+        if (const NodeValue found = firstValue(identifier, child, depth - 1, timecodeIsNone))
+            return found;
+    return {};
+}
+
+// containsChildHierarchy, with the value of the pattern's first identifier in the node when it is
+// known already.
+bool containsHierarchy(const XmlNode* tree, std::span<const std::string> pattern, const NodeValue* head = nullptr)
+{
+    if (pattern.empty())
+        return true;
+    if (tree) {
+        if (const NodeValue value = head ? *head : valueAt(pattern[0], *tree)) {
+            if (pattern.size() > 1 && value == pattern[1] && containsHierarchy(tree, pattern.subspan(2)))
+                return true;
+            if (containsHierarchy(tree, pattern.subspan(1)))
+                return true;
+        }
+    }
+    const std::string_view* name = tree ? nodeName(*tree) : nullptr;
+    if (!name || !sameText(*name, pattern[0]))
+        return false;
+    const auto rest = pattern.subspan(1);
+    if (rest.empty())
+        return true;
+    return std::any_of(tree->children.begin(), tree->children.end(),
+                       [&](const auto& child) { return containsHierarchy(child, rest); });
+}
+
+}  // namespace
+
+const std::string_view* xmlNodeName(const XmlNode& node)
+{
+    return nodeName(node);
+}
+
+XmlNodeQueries::XmlNodeQueries(std::string importType, std::vector<std::string> ignoreKeys)
+    : importType_(std::move(importType)), timecodeIsNone_(importType_ == "Champion_data_AFL__custom"),
+      ignoreKeys_(std::move(ignoreKeys))
+{
 }
 
 std::optional<std::string> XmlNodeQueries::valueInNode(const std::string& identifier, const XmlNode& node) const
@@ -86,27 +148,10 @@ std::optional<std::string> XmlNodeQueries::valueInNode(const std::string& identi
     return found ? std::optional(found.value()) : std::nullopt;
 }
 
-XmlNodeQueries::NodeValue XmlNodeQueries::firstValue(const std::string& identifier, const XmlNode* tree, int depth) const
-{
-    if (!tree)
-        return {};
-    if (const NodeValue found = valueAt(identifier, *tree)) {
-        if (importType_ == "Champion_data_AFL__custom" && found == "TIMECODE")
-            return {};
-        return found;
-    }
-    if (depth == 0 || tree->children.empty() || tree->children.size() > kMostChildrenSearched)
-        return {};
-    for (const XmlNode* child : tree->children)
-        if (const NodeValue found = firstValue(identifier, child, depth - 1))
-            return found;
-    return {};
-}
-
 std::optional<std::string> XmlNodeQueries::valueForIdentifier(const std::string& identifier, const XmlNode* tree,
                                                               int depth) const
 {
-    const NodeValue found = firstValue(identifier, tree, depth);
+    const NodeValue found = firstValue(identifier, tree, depth, timecodeIsNone_);
     return found ? std::optional(found.value()) : std::nullopt;
 }
 
@@ -142,7 +187,7 @@ bool XmlNodeQueries::doParentTagsMatch(const std::vector<std::string>& names, co
     for (const std::string& name : names) {
         if (!node)
             return true;
-        const std::string_view* own = xmlNodeName(*node);
+        const std::string_view* own = nodeName(*node);
         if (!own || !sameText(*own, name))
             return false;
         node = node->parent;
@@ -152,32 +197,28 @@ bool XmlNodeQueries::doParentTagsMatch(const std::vector<std::string>& names, co
 
 bool XmlNodeQueries::doChildTagsMatch(const std::vector<std::vector<std::string>>& patterns, const XmlNode* tree) const
 {
+    PatternHead head;
+    return doChildTagsMatch(patterns, tree, head);
+}
+
+bool XmlNodeQueries::doChildTagsMatch(const std::vector<std::vector<std::string>>& patterns, const XmlNode* tree,
+                                      PatternHead& head) const
+{
     if (!tree)
         return true;
-    return std::all_of(patterns.begin(), patterns.end(),
-                       [&](const auto& pattern) { return containsChildHierarchy(tree, pattern); });
+    return std::all_of(patterns.begin(), patterns.end(), [&](const std::vector<std::string>& pattern) {
+        if (pattern.empty())
+            return true;
+        if (head.node != tree || !sameText(head.identifier, pattern[0]))
+            head = {tree, pattern[0], lookup(pattern[0], *tree)};
+        const NodeValue value = valueOfLookup(pattern[0], head.found);
+        return containsHierarchy(tree, pattern, &value);
+    });
 }
 
 bool XmlNodeQueries::containsChildHierarchy(const XmlNode* tree, std::span<const std::string> pattern) const
 {
-    if (pattern.empty())
-        return true;
-    if (tree) {
-        if (const NodeValue value = valueAt(pattern[0], *tree)) {
-            if (pattern.size() > 1 && value == pattern[1] && containsChildHierarchy(tree, pattern.subspan(2)))
-                return true;
-            if (containsChildHierarchy(tree, pattern.subspan(1)))
-                return true;
-        }
-    }
-    const std::string_view* name = tree ? xmlNodeName(*tree) : nullptr;
-    if (!name || !sameText(*name, pattern[0]))
-        return false;
-    const auto rest = pattern.subspan(1);
-    if (rest.empty())
-        return true;
-    return std::any_of(tree->children.begin(), tree->children.end(),
-                       [&](const auto& child) { return containsChildHierarchy(child, rest); });
+    return containsHierarchy(tree, pattern);
 }
 
 double timeStringToDouble(const std::optional<std::string>& text)

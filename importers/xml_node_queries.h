@@ -36,28 +36,27 @@ public:
     // The names, from the node's own upwards, all match its ancestors' (running out of either
     // matches).
     bool doParentTagsMatch(const std::vector<std::string>& names, const XmlNode* tree) const;
+    // The lookup of the first identifier of a pattern in the node tried last, kept for the next
+    // pattern of the same head: the codes tried at one node ask it again and again. A walk keeps one
+    // for its tree; the identifier views the pattern, which must outlive it.
+    struct PatternHead {
+        const XmlNode* node = nullptr;
+        std::string_view identifier;
+        std::optional<std::string_view> found;
+    };
     // Every pattern holds for the node.
     bool doChildTagsMatch(const std::vector<std::vector<std::string>>& patterns, const XmlNode* tree) const;
+    bool doChildTagsMatch(const std::vector<std::vector<std::string>>& patterns, const XmlNode* tree,
+                          PatternHead& head) const;
     bool containsChildHierarchy(const XmlNode* tree, std::span<const std::string> pattern) const;
 
 private:
-    // A value found in one node, not copied: the text, after the character an identifier "/+X..."
-    // puts in front.
-    struct NodeValue {
-        bool prefixed = false;
-        char prefix = 0;
-        std::optional<std::string_view> text;
-        explicit operator bool() const { return text.has_value(); }
-        bool operator==(std::string_view other) const;
-        std::string value() const;
-    };
-    std::optional<std::string_view> lookup(std::string_view identifier, const XmlNode& node) const;
-    NodeValue valueAt(const std::string& identifier, const XmlNode& node) const;
-    NodeValue firstValue(const std::string& identifier, const XmlNode* tree, int depth) const;
     void collectValues(const std::vector<std::pair<std::string, std::string>>& identifiers, const XmlNode& node,
                        int depth, std::vector<XmlNodeValues>& found) const;
 
     std::string importType_;
+    // Whether a found "TIMECODE" counts as none (Champion Data's custom files).
+    bool timecodeIsNone_ = false;
     std::vector<std::string> ignoreKeys_;
 };
 

@@ -344,6 +344,9 @@ struct EventParser::State {
     std::string text;
     std::string extra;
     std::vector<Attribute> attributes;
+    // The byte reader's attributes of a tag, and the values it had to normalise, by place.
+    std::vector<AttributeView> views;
+    std::vector<std::string> normalised;
     // The byte reader's place in the text it reads, for its line number.
     const char* place = nullptr;
     const char* placeStart = nullptr;
@@ -356,13 +359,24 @@ namespace {
 // refused, ends the pass with the reason in refusal.
 class ByteReader {
 public:
+    // The storage of a pass, kept by the parser from pass to pass.
+    struct Storage {
+        std::vector<Attribute>& attributes;
+        std::vector<AttributeView>& views;
+        std::vector<std::string>& normalised;
+        std::string& scratch;
+        const char*& place;
+    };
+
     ByteReader(EventParser& parser, EventDelegate& target, const bool& aborted, std::string_view text,
-               std::vector<Attribute>& attributes, std::string& scratch, const char*& place, const EventLimits& limits,
-               DocumentType documentType, std::string& refusal)
-        : parser_(parser), target_(target), aborted_(aborted), p_(place), end_(text.data() + text.size()),
-          attributes_(attributes), scratch_(scratch), limits_(limits), documentType_(documentType), refusal_(refusal)
+               const Storage& storage, const EventLimits& limits, DocumentType documentType, std::string& refusal)
+        : parser_(parser), target_(target), takesViews_(target.takesAttributeViews()), aborted_(aborted),
+          p_(storage.place), end_(text.data() + text.size()), attributes_(storage.attributes), views_(storage.views),
+          normalised_(storage.normalised), scratch_(storage.scratch), limits_(limits), documentType_(documentType),
+          refusal_(refusal)
     {
         p_ = text.data();
+        views_.clear();   // they may view a text gone with the last pass
     }
 
     Pass run(std::size_t declarationLength)
@@ -419,6 +433,18 @@ private:
             return found;
         p_ = start;
         return {};
+    }
+
+    // The name at the reader's place, passed over, when it is the same as one read before (which
+    // name found and took); empty otherwise.
+    std::string_view sameNameAsBefore(std::string_view before)
+    {
+        const std::size_t n = before.size();
+        if (n == 0 || static_cast<std::size_t>(end_ - p_) <= n || !sameText({p_, n}, before) ||
+            kNameBytes[static_cast<unsigned char>(p_[n])] != kEndOfName)
+            return {};
+        p_ += n;
+        return {p_ - n, n};
     }
 
     // isNameForQt, asked once for each distinct name.
@@ -650,8 +676,25 @@ private:
         return aborted_ ? Pass::aborted : Pass::done;
     }
 
+    // An attribute value after its opening quote: a view of the text when it holds nothing to
+    // normalise, else a view with no data and the value normalised into the string.
+    bool attributeValue(char quote, std::string_view& value, std::string& normalised)
+    {
+        const char* const start = p_;
+        const char* p = start;
+        while (p < end_ && !stopsValue(static_cast<unsigned char>(*p)))
+            ++p;
+        if (p < end_ && *p == quote) {
+            value = {start, static_cast<std::size_t>(p - start)};
+            p_ = p + 1;
+            return true;
+        }
+        value = {};
+        return normalisedValue(quote, normalised);
+    }
+
     // An attribute value after its opening quote, normalised into the string.
-    bool attributeValue(char quote, std::string& value)
+    bool normalisedValue(char quote, std::string& value)
     {
         value.clear();
         const char* run = p_;
@@ -735,7 +778,12 @@ private:
                 return Pass::malformed;
             if (count == limits_.maxAttributes)
                 return refuse("too many attributes");
-            const std::string_view attributeName = name(NameKind::attribute);
+            // Tags of one kind follow each other: the name at the same place in the tag before is
+            // tried first.
+            std::string_view attributeName =
+                count < views_.size() ? sameNameAsBefore(views_[count].name) : std::string_view();
+            if (attributeName.empty())
+                attributeName = name(NameKind::attribute);
             if (attributeName.empty() || repeats(attributeName))
                 return Pass::malformed;
             skipBlanks();
@@ -746,19 +794,18 @@ private:
             if (p_ == end_ || (*p_ != '"' && *p_ != '\''))
                 return Pass::malformed;
             const char quote = *p_++;
-            if (count == attributes_.size())
-                attributes_.emplace_back();
-            Attribute& attribute = attributes_[count];
-            if (!attributeValue(quote, attribute.value))
+            if (count == views_.size()) {
+                views_.emplace_back();
+                normalised_.emplace_back();
+            }
+            views_[count].name = attributeName;
+            if (!attributeValue(quote, views_[count].value, normalised_[count]))
                 return Pass::malformed;
-            if (!sameText(attribute.name, attributeName))   // tags of one kind follow each other
-                attribute.name.assign(attributeName);
             ++count;
         }
-        attributes_.resize(count);
         if (++depth_ > limits_.maxDepth)
             return refuse("elements nested too deep");
-        target_.didStartElement(parser_, element, {}, element, attributes_);
+        deliverStart(element, count);
         if (aborted_)
             return Pass::aborted;
         if (closed) {
@@ -769,6 +816,26 @@ private:
         }
         open = element;
         return Pass::done;
+    }
+
+    // The start of an element with the first count attributes read, as views or as strings.
+    void deliverStart(std::string_view element, std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!views_[i].value.data())
+                views_[i].value = normalised_[i];
+        if (takesViews_) {
+            target_.didStartElementViewing(parser_, element, {views_.data(), count});
+            return;
+        }
+        attributes_.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            Attribute& attribute = attributes_[i];
+            if (!sameText(attribute.name, views_[i].name))   // tags of one kind follow each other
+                attribute.name.assign(views_[i].name);
+            attribute.value.assign(views_[i].value);
+        }
+        target_.didStartElement(parser_, element, {}, element, attributes_);
     }
 
     Pass endTag(std::string_view open)
@@ -821,6 +888,7 @@ private:
 
     EventParser& parser_;
     EventDelegate& target_;
+    const bool takesViews_;
     const bool& aborted_;
     const char*& p_;
     const char* const end_;
@@ -829,6 +897,8 @@ private:
     static constexpr std::size_t kQtNamesKept = 4096;
 
     std::vector<Attribute>& attributes_;
+    std::vector<AttributeView>& views_;
+    std::vector<std::string>& normalised_;
     std::string& scratch_;
     const EventLimits& limits_;
     const DocumentType documentType_;
@@ -897,8 +967,8 @@ bool EventParser::parse()
         if (declaration != std::string_view::npos && text.find('<') != std::string_view::npos && isCleanUtf8(text)) {
             s.placeStart = text.data();
             std::string refusal;
-            ByteReader reader(*this, target, aborted_, text, s.attributes, s.text, s.place, s.limits, s.documentType,
-                              refusal);
+            ByteReader reader(*this, target, aborted_, text, {s.attributes, s.views, s.normalised, s.text, s.place},
+                              s.limits, s.documentType, refusal);
             const Pass pass = reader.run(declaration);
             const std::int64_t line = pass == Pass::done ? 0 : lineNumber();
             s.transcoded = std::string();
@@ -945,6 +1015,7 @@ bool EventParser::streamPass(EventDelegate& target)
     s.reader = std::make_unique<QXmlStreamReader>(
         QByteArray::fromRawData(s.bytes.data(), static_cast<qsizetype>(s.bytes.size())));
     QXmlStreamReader& reader = *s.reader;
+    const bool takesViews = target.takesAttributeViews();
     reader.setNamespaceProcessing(false);
     reader.setEntityExpansionLimit(0);
     s.depth = 0;
@@ -972,7 +1043,14 @@ bool EventParser::streamPass(EventDelegate& target)
                 assignUtf8(s.attributes[i].name, attributes[i].qualifiedName());
                 assignUtf8(s.attributes[i].value, attributes[i].value());
             }
-            target.didStartElement(*this, s.name, {}, s.name, s.attributes);
+            if (takesViews) {
+                s.views.resize(s.attributes.size());
+                std::transform(s.attributes.begin(), s.attributes.end(), s.views.begin(),
+                               [](const Attribute& a) { return AttributeView{a.name, a.value}; });
+                target.didStartElementViewing(*this, s.name, s.views);
+            } else {
+                target.didStartElement(*this, s.name, {}, s.name, s.attributes);
+            }
             break;
         }
         case QXmlStreamReader::EndElement:

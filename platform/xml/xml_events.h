@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,12 @@
 namespace platform::xml {
 
 class EventParser;
+
+// An attribute of a start tag as views, valid during the call.
+struct AttributeView {
+    std::string_view name;
+    std::string_view value;
+};
 
 // Every event is optional: the default does nothing.
 class EventDelegate {
@@ -31,6 +38,10 @@ public:
     // Without namespace processing the namespace is empty and the qualified name is the name.
     virtual void didStartElement(EventParser&, std::string_view name, std::string_view namespaceURI,
                                  std::string_view qualifiedName, const std::vector<Attribute>& attributes) {}
+    // Whether each start tag goes to didStartElementViewing instead of didStartElement (asked once a
+    // pass): a delegate that keeps what it needs of the attributes is spared their copies.
+    virtual bool takesAttributeViews() const { return false; }
+    virtual void didStartElementViewing(EventParser&, std::string_view name, std::span<const AttributeView> attributes) {}
     virtual void didEndElement(EventParser&, std::string_view name, std::string_view namespaceURI,
                                std::string_view qualifiedName) {}
     // Text between tags, white space included, references replaced.

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -26,27 +28,32 @@ bool onlyWhiteSpace(std::string_view text)
 }
 
 // Items made into blocks of growing size, where they never move; the items of one request are
-// contiguous.
+// contiguous. The blocks are not set before the items are made in them, and nothing in them is
+// destroyed.
 template <typename Item, std::size_t kLargestBlock>
 class BlockStore {
+    static_assert(std::is_trivially_destructible_v<Item>);
+
 public:
-    explicit BlockStore(std::vector<std::unique_ptr<Item[]>>& blocks) : blocks_(blocks) {}
+    explicit BlockStore(std::vector<std::unique_ptr<std::byte[]>>& blocks) : blocks_(blocks) {}
 
     // Room for count items, count above 0.
     Item* take(std::size_t count)
     {
         if (blockSize_ - used_ < count) {
             blockSize_ = std::max(std::min(blockSize_ * 2, kLargestBlock), count);
-            blocks_.push_back(std::make_unique_for_overwrite<Item[]>(blockSize_));
+            blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(blockSize_ * sizeof(Item)));
+            block_ = reinterpret_cast<Item*>(blocks_.back().get());
             used_ = 0;
         }
-        Item* const room = &blocks_.back()[used_];
+        Item* const room = block_ + used_;
         used_ += count;
         return room;
     }
 
 private:
-    std::vector<std::unique_ptr<Item[]>>& blocks_;
+    std::vector<std::unique_ptr<std::byte[]>>& blocks_;
+    Item* block_ = nullptr;
     std::size_t blockSize_ = 8;
     std::size_t used_ = 8;
 };
@@ -55,11 +62,9 @@ private:
 // elements wait in one list until their parent ends, which then takes them all at once.
 class Builder : public EventDelegate {
 public:
-    Builder(TreeNode& document, std::vector<std::unique_ptr<TreeNode[]>>& blocks,
-            std::vector<std::unique_ptr<const TreeNode*[]>>& childBlocks,
-            std::vector<std::unique_ptr<TreeAttribute[]>>& attributeBlocks, std::vector<std::unique_ptr<char[]>>& textBlocks,
-            std::size_t& nodeCount, const TreeLimits& limits)
-        : document_(document), current_(&document), nodes_(blocks), children_(childBlocks), attributes_(attributeBlocks), text_(textBlocks),
+    Builder(TreeNode& document, std::vector<std::unique_ptr<std::byte[]>>& blocks, std::size_t& nodeCount,
+            const TreeLimits& limits)
+        : document_(document), current_(&document), nodes_(blocks), children_(blocks), attributes_(blocks), text_(blocks),
           nodeCount_(nodeCount), limits_(limits)
     {
     }
@@ -72,8 +77,9 @@ public:
         if (flushText(parser))
             adoptChildren(0);
     }
-    void didStartElement(EventParser& parser, std::string_view name, std::string_view, std::string_view,
-                         const std::vector<Attribute>& attributes) override
+    bool takesAttributeViews() const override { return true; }
+    void didStartElementViewing(EventParser& parser, std::string_view name,
+                                std::span<const AttributeView> attributes) override
     {
         if (!flushText(parser))
             return;
@@ -128,31 +134,42 @@ private:
             return nullptr;
         }
         ++nodeCount_;
-        TreeNode* node = nodes_.take(1);
-        node->kind = kind;
-        node->name = name;
-        node->attributes = {};
-        node->children = {};
-        node->parent = current_;
+        TreeNode* const node = std::construct_at(nodes_.take(1), TreeNode{.kind = kind, .name = name, .parent = current_});
         waiting_.push_back(node);
         return node;
     }
 
-    std::span<const TreeAttribute> kept(const std::vector<Attribute>& attributes)
+    std::span<const TreeAttribute> kept(std::span<const AttributeView> attributes)
     {
         TreeAttribute* const made = attributes_.take(attributes.size());
         for (std::size_t i = 0; i < attributes.size(); ++i)
-            made[i] = {internedName(attributes[i].name, i), keptText(attributes[i].value)};
+            std::construct_at(made + i, TreeAttribute{internedName(attributes[i].name, i), keptText(attributes[i].value)});
         return {made, attributes.size()};
     }
 
+    // The text copied into the tree's blocks: one of at most 16 bytes (most names and values) by
+    // moves of fixed size, the last overlapping the first, instead of a library call.
     std::string_view keptText(std::string_view text)
     {
-        if (text.empty())
+        const std::size_t n = text.size();
+        if (n == 0)
             return {};
-        char* const made = text_.take(text.size());
-        std::memcpy(made, text.data(), text.size());
-        return {made, text.size()};
+        char* const made = text_.take(n);
+        const char* const from = text.data();
+        if (n < 4) {
+            made[0] = from[0];
+            made[n / 2] = from[n / 2];
+            made[n - 1] = from[n - 1];
+        } else if (n < 8) {
+            std::memcpy(made, from, 4);
+            std::memcpy(made + n - 4, from + n - 4, 4);
+        } else if (n <= 16) {
+            std::memcpy(made, from, 8);
+            std::memcpy(made + n - 8, from + n - 8, 8);
+        } else {
+            std::memcpy(made, from, n);
+        }
+        return {made, n};
     }
 
     // The tree's one copy of a name.
@@ -234,8 +251,7 @@ std::unique_ptr<Tree> Tree::parse(std::string_view bytes, std::string& error, co
     auto tree = std::unique_ptr<Tree>(new Tree);
     EventParser parser(bytes, {limits.maxBytes, limits.maxDepth, limits.maxAttributes},
                        DocumentType::externalSubsetPassedOver);
-    Builder builder(tree->document_, tree->blocks_, tree->childBlocks_, tree->attributeBlocks_, tree->textBlocks_,
-                    tree->nodeCount_, limits);
+    Builder builder(tree->document_, tree->blocks_, tree->nodeCount_, limits);
     parser.setDelegate(&builder);
     if (!parser.parse() || !builder.failure().empty()) {
         error = builder.failure().empty() ? parser.error() : builder.failure();

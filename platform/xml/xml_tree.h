@@ -17,6 +17,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <span>
@@ -34,13 +36,32 @@ struct Attribute {
 };
 
 // Whether two texts are equal, compared in line: quicker than a library call for the short names
-// and values of a document.
+// and values of a document. Eight bytes at a time, the last eight (or four) overlapping the ones
+// before.
 inline bool sameText(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
+    const std::size_t n = a.size();
+    if (n != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i])
+    const char* const p = a.data();
+    const char* const q = b.data();
+    const auto same = [&]<typename Word>(Word, std::size_t at) {
+        Word x;
+        Word y;
+        std::memcpy(&x, p + at, sizeof x);
+        std::memcpy(&y, q + at, sizeof y);
+        return x == y;
+    };
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 < n; at += 8)
+            if (!same(std::uint64_t{}, at))
+                return false;
+        return same(std::uint64_t{}, n - 8);
+    }
+    if (n >= 4)
+        return same(std::uint32_t{}, 0) && same(std::uint32_t{}, n - 4);
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != q[i])
             return false;
     return true;
 }
@@ -98,11 +119,9 @@ public:
 private:
     TreeNode document_;
     // The other nodes, made in document order into blocks of growing size; the children of each
-    // node (one run of pointers), the attributes of the elements and the texts and names likewise.
-    std::vector<std::unique_ptr<TreeNode[]>> blocks_;
-    std::vector<std::unique_ptr<const TreeNode*[]>> childBlocks_;
-    std::vector<std::unique_ptr<TreeAttribute[]>> attributeBlocks_;
-    std::vector<std::unique_ptr<char[]>> textBlocks_;
+    // node (one run of pointers), the attributes of the elements and the texts and names likewise,
+    // each kind in blocks of its own.
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
     std::size_t nodeCount_ = 1;
 };
 

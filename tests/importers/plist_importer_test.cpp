@@ -145,6 +145,39 @@ TEST(XmlNodeQueries, FindIdentifiersInNodesAndBelow)
     EXPECT_FALSE(queries.doChildTagsMatch({{"type", "goal"}, {"type", "save"}}, &e));
 }
 
+// A walk keeps the lookup of a pattern's head from node to node and code to code: what it finds
+// is what each pattern finds alone, whichever node or head was asked before.
+TEST(XmlNodeQueries, ChildPatternsMatchAloneAsWithTheKeptHead)
+{
+    const auto tree = treeOf("<g><e id=\"7\" type=\"5\" k=\"type\">x<q t=\"5\"/></e><e id=\"5\" type=\"7\"/>"
+                             "<e type=\"#5\"><type>5</type></e><type id=\"1\"/><f/></g>");
+    std::vector<const XmlNode*> nodes{tree->rootElement()};
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (const XmlNode* child : nodes[i]->children)
+            nodes.push_back(child);
+    const std::vector<std::vector<std::vector<std::string>>> patternLists{
+        {{"type", "5"}}, {{"type", "7"}}, {{"/+#type", "5"}}, {{"/+#type", "#5"}}, {{"type", "#5"}},
+        {{"id", "7"}, {"type", "5"}}, {{"e", "q", "t", "5"}}, {{"e", "t", "5"}}, {{"type"}}, {{}}, {{"5"}},
+        {{"/+#type", "7"}}, {{"e", "type", "5"}}, {{"k", "type", "5"}}, {}};
+    const XmlNodeQueries queries("OPTA", {});
+    XmlNodeQueries::PatternHead head;
+    int matches = 0;
+    // Every node in turn with every list, then back and forth between nodes.
+    std::vector<std::pair<std::size_t, std::size_t>> asked;
+    for (std::size_t n = 0; n < nodes.size(); ++n)
+        for (std::size_t p = 0; p < patternLists.size(); ++p)
+            asked.push_back({n, p});
+    for (std::size_t k = 0; k < 500; ++k)
+        asked.push_back({k * 7 % nodes.size(), k * 11 % patternLists.size()});
+    for (const auto& [n, p] : asked) {
+        const bool alone = queries.doChildTagsMatch(patternLists[p], nodes[n]);
+        EXPECT_EQ(queries.doChildTagsMatch(patternLists[p], nodes[n], head), alone) << "node " << n << ", list " << p;
+        matches += alone;
+    }
+    EXPECT_GT(matches, 100);
+    EXPECT_LT(matches, static_cast<int>(asked.size()) - 100);
+}
+
 TEST(XmlNodeQueries, TimeTextsGiveSeconds)
 {
     const std::pair<std::optional<std::string>, double> cases[] = {

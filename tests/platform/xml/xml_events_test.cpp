@@ -4,27 +4,36 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace {
 
 using platform::xml::Attribute;
+using platform::xml::AttributeView;
 using platform::xml::EventParser;
 
+// Each event as a line; start tags taken as strings, or as views when viewing.
 class Log : public platform::xml::EventDelegate {
 public:
+    explicit Log(bool viewing = false) : viewing_(viewing) {}
+
     void parserDidStartDocument(EventParser&) override { lines.push_back("start"); }
     void parserDidEndDocument(EventParser&) override { lines.push_back("end"); }
     void didStartElement(EventParser& parser, std::string_view name, std::string_view, std::string_view,
                          const std::vector<Attribute>& attributes) override
     {
-        std::string line = "<" + std::string(name);
+        std::vector<AttributeView> views;
         for (const Attribute& a : attributes)
-            line += " " + a.name + "=" + a.value;
-        lines.push_back(line + ">");
-        if (name == abortAt)
-            parser.abortParsing();
+            views.push_back({a.name, a.value});
+        start(parser, name, views);
+    }
+    bool takesAttributeViews() const override { return viewing_; }
+    void didStartElementViewing(EventParser& parser, std::string_view name,
+                                std::span<const AttributeView> attributes) override
+    {
+        start(parser, name, attributes);
     }
     void didEndElement(EventParser&, std::string_view name, std::string_view, std::string_view) override
     {
@@ -41,6 +50,19 @@ public:
 
     std::vector<std::string> lines;
     std::string abortAt;
+
+private:
+    void start(EventParser& parser, std::string_view name, std::span<const AttributeView> attributes)
+    {
+        std::string line = "<" + std::string(name);
+        for (const AttributeView& a : attributes)
+            ((line += " ") += a.name) += "=" + std::string(a.value);
+        lines.push_back(line + ">");
+        if (name == abortAt)
+            parser.abortParsing();
+    }
+
+    bool viewing_;
 };
 
 }  // namespace
@@ -94,8 +116,17 @@ TEST(XmlEvents, AbortStopsThePass)
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "<c>"), 0);
 }
 
+// Start tags taken as strings or as views read alike.
 TEST(XmlEvents, LineEndsBlanksReferencesAndEncodings)
 {
+    // Plain and normalised values in one tag, more of them than any tag before.
+    std::string mixed = "<m";
+    std::string mixedLine = "<m";
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i);
+        mixed += " p" + n + (i % 3 == 0 ? "='&lt;" + n + "'" : i % 3 == 1 ? "=\"" + n + "\"" : "=''");
+        mixedLine += " p" + n + "=" + (i % 3 == 0 ? "<" + n : i % 3 == 1 ? n : "");
+    }
     struct Case {
         std::string xml;
         std::vector<std::string> lines;
@@ -108,16 +139,54 @@ TEST(XmlEvents, LineEndsBlanksReferencesAndEncodings)
         {"<\xC3\xA9 \xC3\xBC=\"1\"/>", {"<\xC3\xA9 \xC3\xBC=1>", "</\xC3\xA9>"}},
         {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xE9</a>", {"<a>", "text \xC3\xA9", "</a>"}},
         {"<a><?mark here ?></a>", {"<a>", "pi mark|here ", "</a>"}},
+        {"<a x='1'>" + mixed + "/><b y='&amp;' z='2'/></a>",
+         {"<a x=1>", mixedLine + ">", "</m>", "<b y=& z=2>", "</b>", "</a>"}},
+        {std::string("\xFF\xFE<\0a\0 \0b\0=\0'\0&\0a\0m\0p\0;\0'\0/\0>\0", 30), {"<a b=&>", "</a>"}},
     };
-    for (const Case& c : cases) {
-        EventParser parser(c.xml);
-        Log log;
-        parser.setDelegate(&log);
-        ASSERT_TRUE(parser.parse()) << c.xml << ": " << parser.error();
-        std::vector<std::string> expected{"start"};
-        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
-        expected.push_back("end");
-        EXPECT_EQ(log.lines, expected) << c.xml;
+    for (const bool viewing : {false, true}) {
+        for (const Case& c : cases) {
+            EventParser parser(c.xml);
+            Log log(viewing);
+            parser.setDelegate(&log);
+            ASSERT_TRUE(parser.parse()) << c.xml << ": " << parser.error();
+            std::vector<std::string> expected{"start"};
+            expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+            expected.push_back("end");
+            EXPECT_EQ(log.lines, expected) << c.xml << (viewing ? " (views)" : "");
+        }
+    }
+}
+
+// A tag's attribute names are first tried as the names at the same places in the tag before.
+TEST(XmlEvents, AttributeNamesReadAloneWhateverTheTagBeforeHeld)
+{
+    struct Case {
+        std::string xml;
+        std::vector<std::string> lines;   // none: malformed
+    } const cases[] = {
+        {"<r><a xy='1' z='2'/><a xyz='3' z='4'/><a x='5' zz='6'/><a xy='7' z='8'/></r>",
+         {"<r>", "<a xy=1 z=2>", "</a>", "<a xyz=3 z=4>", "</a>", "<a x=5 zz=6>", "</a>", "<a xy=7 z=8>", "</a>", "</r>"}},
+        {"<r><a \xC3\xA9='1'/><a \xC3\xA9='2' \xC3\xA9b='3'/></r>",
+         {"<r>", "<a \xC3\xA9=1>", "</a>", "<a \xC3\xA9=2 \xC3\xA9b=3>", "</a>", "</r>"}},
+        {"<r><a x='1' y='2'/><a x\t='3'\ny\r\n= '4'/></r>", {"<r>", "<a x=1 y=2>", "</a>", "<a x=3 y=4>", "</a>", "</r>"}},
+        {"<r><a x='1' y='2'/><a x='1' x='2'/></r>", {}},
+        {"<r><a x='1'/><a x", {}},
+        {"<r><a x='1'/><a x/></r>", {}},
+    };
+    for (const bool viewing : {false, true}) {
+        for (const Case& c : cases) {
+            EventParser parser(c.xml);
+            Log log(viewing);
+            parser.setDelegate(&log);
+            const bool parsed = parser.parse();
+            EXPECT_EQ(parsed, !c.lines.empty()) << c.xml << ": " << parser.error();
+            if (!parsed)
+                continue;
+            std::vector<std::string> expected{"start"};
+            expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+            expected.push_back("end");
+            EXPECT_EQ(log.lines, expected) << c.xml << (viewing ? " (views)" : "");
+        }
     }
 }
 

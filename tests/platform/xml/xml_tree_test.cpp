@@ -87,6 +87,31 @@ TEST(XmlTree, KeepsEachElementsAttributesAfterTheBytesAreGone)
     EXPECT_EQ(tree->rootElement()->children[1]->attribute("z"), std::string_view());
 }
 
+// Values and texts of every length up to past the short ones, each kept whole.
+TEST(XmlTree, KeepsValuesAndTextsOfEveryLength)
+{
+    const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJ";
+    std::string error;
+    std::unique_ptr<Tree> tree;
+    {
+        std::string bytes = "<r>";
+        for (std::size_t length = 0; length <= 40; ++length)
+            bytes += "<e v='" + source.substr(0, length) + "'>" + source.substr(length, length) + "</e>";
+        bytes += "</r>";
+        tree = Tree::parse(bytes, error);
+        bytes.assign(bytes.size(), '#');
+    }
+    ASSERT_TRUE(tree) << error;
+    const auto& elements = tree->rootElement()->children;
+    ASSERT_EQ(elements.size(), 41u);
+    for (std::size_t length = 0; length <= 40; ++length) {
+        EXPECT_EQ(elements[length]->attribute("v"), source.substr(0, length)) << length;
+        EXPECT_EQ(elements[length]->firstChildText() ? std::string(*elements[length]->firstChildText()) : "",
+                  source.substr(length, length))
+            << length;
+    }
+}
+
 TEST(XmlTree, RefusesHostileAndMalformedInput)
 {
     struct Case {
@@ -217,5 +242,22 @@ TEST(XmlTree, ReadsADocumentInUtf16AsInUtf8)
         EXPECT_EQ(childNames(*tree->rootElement()), "c|s");
         EXPECT_EQ(*tree->rootElement()->children[1]->firstChildText(), "t\u00e9");
         EXPECT_EQ(error, "");
+    }
+}
+
+// Texts of every length up to past two words, equal or unlike at each place.
+TEST(XmlTree, TextsAreTheSameExactlyWhenEveryByteIs)
+{
+    const std::string source = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::size_t length = 0; length <= 25; ++length) {
+        const std::string a = source.substr(0, length);
+        EXPECT_TRUE(platform::xml::sameText(a, std::string(a))) << length;
+        EXPECT_FALSE(platform::xml::sameText(a, source.substr(0, length + 1))) << length;
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string b = a;
+            b[at] = '#';
+            EXPECT_FALSE(platform::xml::sameText(a, b)) << length << " at " << at;
+            EXPECT_FALSE(platform::xml::sameText(b, a)) << length << " at " << at;
+        }
     }
 }
