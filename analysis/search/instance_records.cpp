@@ -360,10 +360,10 @@ inline bool InstanceRecordFilter_XB::holds(size_t index, const InstanceRecords_X
 }
 
 inline bool InstanceRecordFilter_XB::othersAllHold(const Node& node, const InstanceRecords_XB& records,
-                                                   const InstanceRecord_XB& record)
+                                                   const InstanceRecord_XB& record, size_t known)
 {
     for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
-        if (!holds(node.children[k], records, record))
+        if (k != known && !holds(node.children[k], records, record))
             return false;
     return true;
 }
@@ -448,8 +448,9 @@ void InstanceRecordFilter_XB::readLabels(const Node& node, const InstanceRecords
         const Node& child = nodes_[index];
         if (child.kind != Kind::LabelsAny && child.kind != Kind::LabelsAll)
             continue;
-        // Each label text is evaluated once, so that the texts that may hold are known; the others
-        // are no label's.
+        // Each label text is evaluated once, so that the sift tells exactly whether the condition
+        // holds; the other texts are no label's.
+        labels.child = k;
         labels.any = child.kind == Kind::LabelsAny;
         labels.texts = (child.groups ? records.groups() : records.names()).data();
         labels.may.assign(records.textCount() + 1, 0);
@@ -593,7 +594,7 @@ size_t InstanceRecordFilter_XB::nextMatchOfAll(const Node& root, const InstanceR
         // The records before first were evaluated already.
         for (std::uint64_t left = sifted.candidates & (~std::uint64_t{0} << (first - start)); left != 0; left &= left - 1) {
             const auto k = static_cast<size_t>(std::countr_zero(left));
-            if (othersAllHold(root, records, block[k]))
+            if (othersAllHold(root, records, block[k], sifted.labels.child))
                 return start + k;
         }
         first = start + block.size();

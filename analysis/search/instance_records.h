@@ -132,11 +132,12 @@ public:
         std::uint64_t candidates = 0;  // one bit for each of its records left to evaluate
     private:
         friend class InstanceRecordFilter_XB;
-        // Under an All root, its first labels condition as the results known when the walk began
-        // tell it, and which of it and the number comparisons sifts each block first.
+        // Under an All root, its first labels condition as the results of its texts tell it
+        // (exactly), and which of it and the number comparisons sifts each block first.
         struct Labels {
             enum class Form : std::uint8_t { Unread, Absent, Never, Sole, Table };
             Form form = Form::Unread;
+            size_t child = SIZE_MAX;          // its place among the root's children (Sole, Table, Never)
             bool any = true;
             const UInt32* texts = nullptr;    // names() or groups() of the records
             UInt32 sole = 0;                  // Sole: the one text that may hold under ANY
@@ -220,8 +221,10 @@ private:
     static std::uint64_t sift(const Node& root, std::span<const InstanceRecord_XB> block, Sifted& sifted);
     // nextMatch under an All root.
     size_t nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first, Sifted& sifted);
-    // Whether the children of an All node other than its number comparisons hold.
-    bool othersAllHold(const Node& node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
+    // Whether the children of an All node other than its number comparisons hold, but for the one
+    // at `known` among them (its result known already).
+    bool othersAllHold(const Node& node, const InstanceRecords_XB& records, const InstanceRecord_XB& record,
+                       size_t known = SIZE_MAX);
     bool textResult(size_t node, const InstanceRecords_XB& records, UInt32 text, bool inArray);
 
     CFRef<NSPredicate*> predicate_;
