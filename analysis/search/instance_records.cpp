@@ -525,8 +525,8 @@ std::uint64_t InstanceRecordFilter_XB::NumberBounds::sift(std::span<const Instan
 std::uint64_t InstanceRecordFilter_XB::sift(const Node& root, std::span<const InstanceRecord_XB> block, Sifted& sifted)
 {
     using Form = Sifted::Labels::Form;
-    // Both sift a whole block now and then, and when the first lets through more than the other
-    // did, which tells again which lets fewer through.
+    // Both sift a whole block every few blocks, and after a block where the first let through more
+    // than the other did when last tried: that tells again which lets fewer through.
     constexpr int kBothEvery = 16;
     const std::uint64_t all = block.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << block.size()) - 1;
     const NumberBounds& bounds = root.bounds;
