@@ -6,6 +6,7 @@
 #include "core/window_services.h"
 #include "objects/window_redraw_cache.h"
 #include "platform/appkit/services/screen_service.h"
+#include "platform/appkit/views/window.h"
 #include "ui/windows/front_windows.h"
 #include "core/logging.h"
 #include "ui/windows/screen_rects.h"
@@ -64,8 +65,9 @@ CarbonWindow_XB* CarbonWindow_XB::f_frontCarbonWindowOfType(SInt32 windowType)
 
 bool CarbonWindow_XB::p_exists() const
 {
-    return window_ && windowNumber_ && Window_Exists(window_) &&
-           NSWindow::windowWithWindowNumber(windowNumber_) == NSWindow::fromWindowRef(window_);
+    // A live window's reference is the window itself: the window of the number is the one.
+    NSWindow* numbered = window_ && windowNumber_ ? NSWindow::windowWithWindowNumber(windowNumber_) : nullptr;
+    return numbered && numbered->windowRef_() == window_;
 }
 
 bool CarbonWindow_XB::checkExists() const

@@ -119,6 +119,7 @@ UInt32 InstanceRecords_XB::numberOf(std::u16string_view characters)
     if (const auto found = numbers_.find(characters); found != numbers_.end())
         return found->second;
     texts_.push_back(CFRef<CFStringRef>::adopt(new NSString(std::u16string(characters))));
+    roles_.push_back(0);
     const auto number = static_cast<UInt32>(texts_.size() - 1);
     numbers_.emplace(std::u16string_view(texts_.back()->characters()), number);
     return number;
@@ -176,9 +177,13 @@ void InstanceRecords_XB::fill(InstanceRecord_XB& record, const instance_STRUCT& 
         if (!path || CFArrayGetCount(path) == 0)
             continue;
         auto [numbers, fresh] = paths.try_emplace(path);
-        if (fresh)
+        if (fresh) {
             numbers->second = {numberOf(stringAt(path, 0)),
                                CFArrayGetCount(path) >= 2 ? numberOf(stringAt(path, 1)) : kInstanceRecordNoText};
+            for (const auto [number, role] : {std::pair{numbers->second.first, kNameRole}, std::pair{numbers->second.second, kGroupRole}})
+                if (number != kInstanceRecordNoText)
+                    roles_[number] |= role;
+        }
         names_.push_back(numbers->second.first);
         groups_.push_back(numbers->second.second);
         ++record.labelCount;
@@ -189,6 +194,7 @@ InstanceRecords_XB InstanceRecords_XB::withTextsOf(const InstanceRecords_XB& oth
 {
     InstanceRecords_XB records;
     records.texts_ = others.texts_;
+    records.roles_ = others.roles_;
     // The views are of the texts' own characters, which the copies share.
     records.numbers_ = others.numbers_;
     return records;
@@ -354,10 +360,10 @@ inline bool InstanceRecordFilter_XB::holds(size_t index, const InstanceRecords_X
 }
 
 inline bool InstanceRecordFilter_XB::othersAllHold(const Node& node, const InstanceRecords_XB& records,
-                                                   const InstanceRecord_XB& record)
+                                                   const InstanceRecord_XB& record, size_t known)
 {
     for (size_t k = node.numberTests.size(); k < node.children.size(); ++k)
-        if (!holds(node.children[k], records, record))
+        if (k != known && !holds(node.children[k], records, record))
             return false;
     return true;
 }
@@ -433,33 +439,142 @@ size_t InstanceRecordFilter_XB::nextMatch(const InstanceRecords_XB& records, siz
     return first;
 }
 
-InstanceRecordFilter_XB::KnownLabels InstanceRecordFilter_XB::knownLabels(const Node& node,
-                                                                        const InstanceRecords_XB& records) const
+void InstanceRecordFilter_XB::readLabels(const Node& node, const InstanceRecords_XB& records, Sifted::Labels& labels)
 {
+    using Form = Sifted::Labels::Form;
+    labels.form = Form::Absent;
     for (size_t k = node.numberTests.size(); k < node.children.size(); ++k) {
-        const size_t child = node.children[k];
-        const Kind kind = nodes_[child].kind;
-        if (kind == Kind::LabelsAny || kind == Kind::LabelsAll)
-            return {nodes_[child].groups ? records.groups() : records.names(), (*results_)[child], kind == Kind::LabelsAny,
-                    true};
+        const size_t index = node.children[k];
+        const Node& child = nodes_[index];
+        if (child.kind != Kind::LabelsAny && child.kind != Kind::LabelsAll)
+            continue;
+        // Each label text is evaluated once, so that the sift tells exactly whether the condition
+        // holds; the other texts are no label's.
+        labels.child = k;
+        labels.any = child.kind == Kind::LabelsAny;
+        labels.texts = (child.groups ? records.groups() : records.names()).data();
+        labels.may.assign(records.textCount() + 1, 0);
+        labels.may[0] = textResult(index, records, kInstanceRecordNoText, true);
+        for (UInt32 text = 0; text < records.textCount(); ++text)
+            labels.may[text + 1] = records.isLabelText(text, child.groups) && textResult(index, records, text, true);
+        labels.form = Form::Table;
+        if (!labels.any)
+            return;
+        const auto may = [](std::uint8_t one) { return one != 0; };
+        const auto first = std::ranges::find_if(labels.may, may);
+        if (first == labels.may.end())
+            labels.form = Form::Never;
+        else if (std::find_if(first + 1, labels.may.end(), may) == labels.may.end()) {
+            labels.form = Form::Sole;
+            labels.sole = static_cast<UInt32>(first - labels.may.begin()) - 1;   // 0 stands for no text
+        }
+        return;
     }
-    return {};
 }
 
-inline bool InstanceRecordFilter_XB::KnownLabels::fail(const InstanceRecord_XB& record) const
+namespace {
+
+// The bits of the records of the block among those of `among` that pass the test: a whole block
+// in one sweep, fewer one by one.
+template <typename Test>
+std::uint64_t siftedBits(std::span<const InstanceRecord_XB> block, std::uint64_t among, std::uint64_t all, Test test)
 {
-    if (!present)
-        return false;
-    bool one = false;
-    bool every = true;
-    for (UInt32 i = 0; i < record.labelCount; ++i) {
-        const UInt32 text = texts[record.firstLabel + i];
-        // A text not evaluated yet may hold.
-        const bool may = (text < results.size() ? results[text] : -1) != 0;
-        one |= may;
-        every &= may;
+    std::uint64_t bits = 0;
+    if (among == all) {
+        for (size_t k = 0; k < block.size(); ++k)
+            bits |= std::uint64_t{test(block[k])} << k;
+        return bits;
     }
-    return !(any ? one : every);
+    for (std::uint64_t left = among; left != 0; left &= left - 1) {
+        const auto k = static_cast<size_t>(std::countr_zero(left));
+        bits |= std::uint64_t{test(block[k])} << k;
+    }
+    return bits;
+}
+
+// The bits of the records among those of `among` whose numbers lie above the bounds, comparing
+// only the numbers compared.
+template <bool Start, bool End, bool Duration>
+std::uint64_t boundsSift(const double (&bound)[3], std::span<const InstanceRecord_XB> block, std::uint64_t among,
+                         std::uint64_t all)
+{
+    return siftedBits(block, among, all, [start = bound[0], end = bound[1], duration = bound[2]](const InstanceRecord_XB& record) {
+        return (!Start || record.start > start) & (!End || record.end > end) &
+               (!Duration || record.end - record.start > duration);
+    });
+}
+
+}  // namespace
+
+std::uint64_t InstanceRecordFilter_XB::NumberBounds::sift(std::span<const InstanceRecord_XB> block, std::uint64_t among,
+                                                          std::uint64_t all) const
+{
+    const double bound[3] = {start, end, duration};
+    switch (int{startCompared} | int{endCompared} << 1 | int{durationCompared} << 2) {
+    case 1: return boundsSift<true, false, false>(bound, block, among, all);
+    case 2: return boundsSift<false, true, false>(bound, block, among, all);
+    case 3: return boundsSift<true, true, false>(bound, block, among, all);
+    case 4: return boundsSift<false, false, true>(bound, block, among, all);
+    case 5: return boundsSift<true, false, true>(bound, block, among, all);
+    case 6: return boundsSift<false, true, true>(bound, block, among, all);
+    case 7: return boundsSift<true, true, true>(bound, block, among, all);
+    default: return among;
+    }
+}
+
+std::uint64_t InstanceRecordFilter_XB::sift(const Node& root, std::span<const InstanceRecord_XB> block, Sifted& sifted)
+{
+    using Form = Sifted::Labels::Form;
+    // Both sift a whole block every few blocks, and after a block where the first let through more
+    // than the other did when last tried: that tells again which lets fewer through.
+    constexpr int kBothEvery = 16;
+    const std::uint64_t all = block.size() == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << block.size()) - 1;
+    const NumberBounds& bounds = root.bounds;
+    const Sifted::Labels& labels = sifted.labels;
+    const auto numbers = [&](std::uint64_t among) { return bounds.sift(block, among, all); };
+    const auto byLabels = [&](std::uint64_t among) -> std::uint64_t {
+        const UInt32* texts = labels.texts;
+        if (labels.form == Form::Sole)
+            return siftedBits(block, among, all, [texts, sole = labels.sole](const InstanceRecord_XB& record) {
+                bool one = false;
+                for (UInt32 i = 0; i < record.labelCount; ++i)
+                    one |= texts[record.firstLabel + i] == sole;
+                return one;
+            });
+        const std::uint8_t* may = labels.may.data();
+        if (labels.any)
+            return siftedBits(block, among, all, [texts, may](const InstanceRecord_XB& record) {
+                bool one = false;
+                for (UInt32 i = 0; i < record.labelCount; ++i)
+                    one |= may[static_cast<UInt32>(texts[record.firstLabel + i] + 1)] != 0;
+                return one;
+            });
+        return siftedBits(block, among, all, [texts, may](const InstanceRecord_XB& record) {
+            bool every = true;
+            for (UInt32 i = 0; i < record.labelCount; ++i)
+                every &= may[static_cast<UInt32>(texts[record.firstLabel + i] + 1)] != 0;
+            return every;
+        });
+    };
+    if (labels.form == Form::Never)
+        return 0;
+    if (labels.form == Form::Absent)
+        return bounds.any() ? numbers(all) : all;
+    if (!bounds.any())
+        return byLabels(all);
+    if (sifted.blocksUntilBoth-- == 0) {
+        const std::uint64_t passNumbers = numbers(all);
+        const std::uint64_t passLabels = byLabels(all);
+        sifted.numbersLet = std::popcount(passNumbers);
+        sifted.labelsLet = std::popcount(passLabels);
+        sifted.labelsFirst = sifted.labelsLet < sifted.numbersLet;
+        sifted.blocksUntilBoth = kBothEvery;
+        return passNumbers & passLabels;
+    }
+    const std::uint64_t first = sifted.labelsFirst ? byLabels(all) : numbers(all);
+    if (std::popcount(first) > (sifted.labelsFirst ? sifted.numbersLet : sifted.labelsLet))
+        sifted.blocksUntilBoth = 0;
+    return sifted.labelsFirst ? numbers(first) : byLabels(first);
 }
 
 size_t InstanceRecordFilter_XB::nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first,
@@ -467,22 +582,19 @@ size_t InstanceRecordFilter_XB::nextMatchOfAll(const Node& root, const InstanceR
 {
     constexpr size_t kBlock = 64;
     const std::span<const InstanceRecord_XB> list(records.records());
+    if (sifted.labels.form == Sifted::Labels::Form::Unread)
+        readLabels(root, records, sifted.labels);
     while (first < list.size()) {
         const size_t start = first - first % kBlock;
         const std::span<const InstanceRecord_XB> block = list.subspan(start, std::min(kBlock, list.size() - start));
         if (sifted.block != start) {
-            // The number comparisons sift the block without a branch, one bit for each record.
-            const NumberBounds bounds = root.bounds;
-            sifted = {start, 0};
-            for (size_t k = 0; k < block.size(); ++k)
-                sifted.candidates |= std::uint64_t{bounds.hold(block[k])} << k;
+            sifted.block = start;
+            sifted.candidates = sift(root, block, sifted);
         }
-        // The records before first were evaluated already; those whose first labels condition is
-        // known to fail by the results of its texts are passed over.
-        const KnownLabels known = knownLabels(root, records);
+        // The records before first were evaluated already.
         for (std::uint64_t left = sifted.candidates & (~std::uint64_t{0} << (first - start)); left != 0; left &= left - 1) {
             const auto k = static_cast<size_t>(std::countr_zero(left));
-            if (!known.fail(block[k]) && othersAllHold(root, records, block[k]))
+            if (othersAllHold(root, records, block[k], sifted.labels.child))
                 return start + k;
         }
         first = start + block.size();

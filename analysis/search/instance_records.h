@@ -6,7 +6,10 @@
 // results: a comparison that reads one text key (the code, the note, or each label's name or group
 // under ANY or ALL) is evaluated once per distinct text and remembered; "start, end or duration >
 // number" compares the numbers directly; any other comparison is evaluated on a dictionary of the
-// record's values, as for a live instance.
+// record's values, as for a live instance. Under an AND, a walk sifts the records a block at a
+// time by the number comparisons and the first labels condition (whose every label text it
+// evaluates first), the one that let fewer records through when both were last tried going
+// first; the other conditions are evaluated only for what the sift leaves.
 #pragma once
 
 #include "platform/cf/predicate.h"
@@ -82,6 +85,11 @@ public:
     const std::vector<UInt32>& groups() const { return groups_; }
     UInt32 textCount() const { return static_cast<UInt32>(texts_.size()); }
     CFStringRef text(UInt32 number) const { return number < texts_.size() ? texts_[number].get() : nullptr; }
+    // Whether a label's name (or with group, its group) was ever the text of the number here.
+    bool isLabelText(UInt32 number, bool group) const
+    {
+        return number < roles_.size() && (roles_[number] & (group ? kGroupRole : kNameRole)) != 0;
+    }
     // Names this object's texts: objects that share it (a copy and the object it was copied from)
     // give each text number they both hold the same text.
     UInt64 textsSerial() const { return textsSerial_; }
@@ -103,6 +111,9 @@ private:
     std::vector<UInt32> groups_;
     size_t unusedLabels_ = 0;
     std::vector<CFRef<CFStringRef>> texts_;
+    static constexpr std::uint8_t kNameRole = 1;
+    static constexpr std::uint8_t kGroupRole = 2;
+    std::vector<std::uint8_t> roles_;   // by text number: what the text was of
     std::unordered_map<std::u16string_view, UInt32> numbers_;   // views into texts_
 };
 
@@ -122,6 +133,23 @@ public:
     struct Sifted {
         size_t block = SIZE_MAX;       // the index of its first record
         std::uint64_t candidates = 0;  // one bit for each of its records left to evaluate
+    private:
+        friend class InstanceRecordFilter_XB;
+        // Under an All root, its first labels condition as the results of its texts tell it
+        // (exactly), and which of it and the number comparisons sifts each block first.
+        struct Labels {
+            enum class Form : std::uint8_t { Unread, Absent, Never, Sole, Table };
+            Form form = Form::Unread;
+            size_t child = SIZE_MAX;          // its place among the root's children (Sole, Table, Never)
+            bool any = true;
+            const UInt32* texts = nullptr;    // names() or groups() of the records
+            UInt32 sole = 0;                  // Sole: the one text that may hold under ANY
+            std::vector<std::uint8_t> may;    // Table: by text number + 1 (0: a label without text)
+        } labels;
+        bool labelsFirst = false;
+        int blocksUntilBoth = 0;   // blocks until both sift a whole block again
+        int numbersLet = 0;        // the records of a block each let through when both last did
+        int labelsLet = 0;
     };
     // The index of the first of the records from first on that meets the predicate; their count
     // when none does. As matches.
@@ -155,9 +183,12 @@ private:
         // Compared without a branch: the results are hard to foresee.
         bool hold(const InstanceRecord_XB& record) const
         {
-            return (!startCompared || record.start > start) & (!endCompared || record.end > end) &
-                   (!durationCompared || record.end - record.start > duration);
+            return ((record.start > start) | !startCompared) & ((record.end > end) | !endCompared) &
+                   ((record.end - record.start > duration) | !durationCompared);
         }
+        bool any() const { return startCompared || endCompared || durationCompared; }
+        // The bits of the block's records among those of `among` (all: the whole block) that hold.
+        std::uint64_t sift(std::span<const InstanceRecord_XB> block, std::uint64_t among, std::uint64_t all) const;
     };
     struct Node {
         Kind kind = Kind::Values;
@@ -185,21 +216,18 @@ private:
     // Whether one of the number comparisons among an Any node's children holds. Each is compared
     // without a branch: they are cheap and their results hard to foresee.
     static bool anyNumberHolds(const Node& node, const InstanceRecord_XB& record);
-    // The texts of an All node's first labels condition and their results as known; without one,
-    // none fails.
-    struct KnownLabels {
-        std::span<const UInt32> texts;
-        std::span<const int8_t> results;
-        bool any = true;
-        bool present = false;
-        // Whether the condition fails by the results known of the record's label texts.
-        bool fail(const InstanceRecord_XB& record) const;
-    };
-    KnownLabels knownLabels(const Node& node, const InstanceRecords_XB& records) const;
+    // The first labels condition of an All node as the results known of its texts tell it.
+    // Evaluates it first for each label text not evaluated yet.
+    void readLabels(const Node& node, const InstanceRecords_XB& records, Sifted::Labels& labels);
+    // The candidates of a block under an All root: the sift that lets fewer through first, the
+    // other over what it leaves.
+    static std::uint64_t sift(const Node& root, std::span<const InstanceRecord_XB> block, Sifted& sifted);
     // nextMatch under an All root.
     size_t nextMatchOfAll(const Node& root, const InstanceRecords_XB& records, size_t first, Sifted& sifted);
-    // Whether the children of an All node other than its number comparisons hold.
-    bool othersAllHold(const Node& node, const InstanceRecords_XB& records, const InstanceRecord_XB& record);
+    // Whether the children of an All node other than its number comparisons hold, but for the one
+    // at `known` among them (its result known already).
+    bool othersAllHold(const Node& node, const InstanceRecords_XB& records, const InstanceRecord_XB& record,
+                       size_t known = SIZE_MAX);
     bool textResult(size_t node, const InstanceRecords_XB& records, UInt32 text, bool inArray);
 
     CFRef<NSPredicate*> predicate_;

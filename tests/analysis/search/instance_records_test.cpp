@@ -214,6 +214,78 @@ TEST_F(InstanceRecords, AWalkOverManyRecordsUnderAnAndFindsWhatThePredicateFinds
     EXPECT_FALSE(expected.empty());
 }
 
+// Under an AND of number comparisons and label conditions the blocks are sifted by whichever lets
+// fewer through first, and the order changes along the row: the first half starts too early for
+// the bounds, the second half carries the label rarely. Whatever the order and the form of the
+// label condition (one text that may hold, several, none, all of them, groups left out), the walk
+// finds what the predicate finds on the live values, before and after a record is made again.
+TEST_F(InstanceRecords, AWalkUnderAnAndFindsWhatThePredicateFindsWhicheverConditionSiftsFirst)
+{
+    InstanceSearch_XB::f_defaultFilter()->release();   // registers the search functions
+    const char* names[] = {"Long pass", "Left", "Header", "Corner", "Save"};
+    for (int n = 0; n < 1000; ++n) {
+        const double start = 20 + n;
+        if (n % 11 == 0) {
+            add(1, start, start + 2, {}, nullptr);
+            continue;
+        }
+        std::vector<std::pair<const char*, const char*>> labels = {{names[n % 5], n % 3 ? "Pass" : nullptr}};
+        if (n % 4 == 0)
+            labels.push_back({names[(n / 4) % 5], "Side"});
+        add(1, start, start + 0.5 + n % 7, labels, nullptr);
+    }
+    const auto name = [](NSPredicateOperatorType type, CFStringRef text, NSComparisonPredicateModifier modifier) {
+        return compare(keyPath(CFSTR("p_allLabels.name")).get(), text, modifier, type);
+    };
+    const auto group = [](CFStringRef text, NSComparisonPredicateModifier modifier) {
+        return compare(keyPath(CFSTR("p_allLabels.group")).get(), text, modifier, NSEqualToPredicateOperatorType);
+    };
+    const auto above = [](CFStringRef key, double bound) {
+        return compare(keyPath(key).get(), number(bound).get(), NSDirectPredicateModifier, NSGreaterThanPredicateOperatorType);
+    };
+    const auto laterHalf = above(CFSTR("p_startTime"), 520);
+    const auto longer = above(CFSTR("p_duration"), 2);
+    const auto header = name(NSEqualToPredicateOperatorType, CFSTR("Header"), NSAnyPredicateModifier);
+    const std::vector<std::pair<const char*, CFRef<NSPredicate*>>> cases = {
+        {"one name that may hold, start and duration",
+         compound(NSAndPredicateType, {header.get(), laterHalf.get(), longer.get()})},
+        {"every name holds", compound(NSAndPredicateType, {name(NSContainsPredicateOperatorType, CFSTR(""), NSAnyPredicateModifier).get(),
+                                                            laterHalf.get()})},
+        {"two names may hold", compound(NSAndPredicateType, {name(NSContainsPredicateOperatorType, CFSTR("e"),
+                                                                   NSAnyPredicateModifier).get(), longer.get()})},
+        {"no name holds", compound(NSAndPredicateType, {name(NSEqualToPredicateOperatorType, CFSTR("Goal"),
+                                                              NSAnyPredicateModifier).get(), laterHalf.get()})},
+        {"all labels of a group, none for no labels",
+         compound(NSAndPredicateType, {group(CFSTR("Pass"), NSAllPredicateModifier).get(), above(CFSTR("p_endTime"), 300).get()})},
+        {"only a label without a group", compound(NSAndPredicateType, {group(CFSTR(""), NSAnyPredicateModifier).get(), laterHalf.get()})},
+        {"names and groups", compound(NSAndPredicateType, {laterHalf.get(), group(CFSTR("Side"), NSAnyPredicateModifier).get(),
+                                                            header.get()})},
+        {"labels alone", compound(NSAndPredicateType, {header.get(), group(CFSTR("Side"), NSAnyPredicateModifier).get()})},
+        {"numbers alone", compound(NSAndPredicateType, {laterHalf.get(), longer.get()})},
+    };
+    InstanceRecords_XB records;
+    records.appendRow(*timeline_, 1, 0);
+    ASSERT_GT(records.records().size(), 1000u);
+    TimelineRow_XB* row = older_->f_rowAtIndex(1);
+    for (const bool remade : {false, true}) {
+        if (remade) {
+            // An early and a late record made again: their labels now lie after all the others.
+            for (const UInt32 index : {30u, 900u}) {
+                row->f_instanceAtIndex(index)->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("Header"), CFSTR("Side")));
+                records.remake(index, *timeline_->Get_instance_struct_Handle(2, static_cast<SInt32>(index + 1)));
+            }
+        }
+        for (const auto& [label, predicate] : cases) {
+            SCOPED_TRACE(std::string(label) + (remade ? ", two records made again" : ""));
+            const std::vector<size_t> expected = liveMatches(predicate.get(), records);
+            InstanceRecordFilter_XB filter(predicate.get());
+            // Twice: the second walk reads the results remembered per text.
+            EXPECT_EQ(walk(filter, records), expected);
+            EXPECT_EQ(walk(filter, records), expected);
+        }
+    }
+}
+
 // A row is copied from the instance asked for; instances added after a copy are copied by the
 // next one, and a row's records can be dropped while the texts keep their numbers.
 TEST_F(InstanceRecords, RowsAreCopiedFromAnInstanceOnAndTextsKeepTheirNumbers)

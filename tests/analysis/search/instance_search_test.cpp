@@ -198,6 +198,31 @@ protected:
         return {found, walked};
     }
 
+    // The places (row, instance) of the matches, as the find window lists them.
+    static std::vector<std::pair<UInt32, UInt32>> foundPlaces(InstanceSearch_XB* search)
+    {
+        std::vector<std::pair<UInt32, UInt32>> found;
+        search->f_rewind();
+        while (NSObject* object = search->f_nextFoundObject()) {
+            auto* instance = static_cast<TimelineInstance_XB*>(object);
+            found.emplace_back(instance->p_rowIndex(), instance->p_instanceIndex());
+        }
+        return found;
+    }
+    // The places of the instances whose live values meet the predicate, rows and instances in order.
+    std::vector<std::pair<UInt32, UInt32>> livePlaces(NSPredicate* predicate) const
+    {
+        std::vector<std::pair<UInt32, UInt32>> found;
+        for (UInt32 row = 0; row < older_->p_numRows(); ++row)
+            for (UInt32 index = 0; index < older_->f_rowAtIndex(row)->p_numInstances(); ++index) {
+                auto values = CFRef<CFDictionaryRef>::adopt(
+                    f_copyInstanceSearchValues(older_->f_rowAtIndex(row)->f_instanceAtIndex(index)));
+                if (predicate->evaluateWithObject(values.get()))
+                    found.emplace_back(row, index);
+            }
+        return found;
+    }
+
     NSAutoreleasePool pool_;
     Timeline_XB* older_;
 };
@@ -400,8 +425,27 @@ TEST_F(InstanceSearchInTimeline, KeptRecordsFollowEditAfterEditOfOneRow)
     ASSERT_TRUE(kept.recordsOfRow(*model, 0, false));
     auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
     search->setP_searchSource(InstanceSearchSourceFrontTimeline);
-    search->setP_filter(
-        keyIs(CFSTR("p_allLabels.name"), NSAnyPredicateModifier, NSEqualToPredicateOperatorType, CFSTR("Header")).get());
+    const auto headerLabel =
+        keyIs(CFSTR("p_allLabels.name"), NSAnyPredicateModifier, NSEqualToPredicateOperatorType, CFSTR("Header"));
+    search->setP_filter(headerLabel.get());
+    // The same label among conditions on the times, which the search may test in either order.
+    const double after = 15;
+    const double longer = 1.5;
+    auto afterNumber = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &after));
+    auto longerNumber = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &longer));
+    const auto laterHeader = CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(
+        NSAndPredicateType,
+        {keyIs(CFSTR("p_startTime"), NSDirectPredicateModifier, NSGreaterThanPredicateOperatorType, afterNumber.get()).get(),
+         headerLabel.get(),
+         keyIs(CFSTR("p_duration"), NSDirectPredicateModifier, NSGreaterThanPredicateOperatorType, longerNumber.get()).get()}));
+    auto laterHeaderSearch = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+    laterHeaderSearch->setP_searchSource(InstanceSearchSourceFrontTimeline);
+    // Without the options the times are compared as numbers.
+    laterHeaderSearch->setP_ignoreCase(false);
+    laterHeaderSearch->setP_ignoreWhitespace(false);
+    laterHeaderSearch->setP_trimWhitespace(false);
+    laterHeaderSearch->setP_useWildcards(false);
+    laterHeaderSearch->setP_filter(laterHeader.get());
 
     struct Step {
         const char* edit;
@@ -438,6 +482,7 @@ TEST_F(InstanceSearchInTimeline, KeptRecordsFollowEditAfterEditOfOneRow)
         ASSERT_TRUE(withoutReadingNotes);
         EXPECT_EQ(withoutNotes(recordLines(*withoutReadingNotes)), withoutNotes(recordLines(anew)));
         EXPECT_EQ(walk(search.get()).first.size(), step.headers);
+        EXPECT_EQ(foundPlaces(laterHeaderSearch.get()), livePlaces(laterHeaderSearch->p_realFilter()));
         EXPECT_EQ(recordLines(*kept.recordsOfRow(*model, 0, true)), recordLines(anew));
     }
 }
