@@ -21,9 +21,9 @@ bool sg_making_movie = false;
 
 }  // namespace
 
-void timeline::setMovieMaker(MovieMaker maker)
+timeline::MovieMaker timeline::setMovieMaker(MovieMaker maker)
 {
-    movieMaker() = std::move(maker);
+    return std::exchange(movieMaker(), std::move(maker));
 }
 
 NSWindow* Handle_Click_in_MAKE_MOVIE_button(Time_Line__& timeline, CFStringRef analytics_source)

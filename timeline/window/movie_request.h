@@ -15,8 +15,8 @@ namespace timeline {
 // Makes the movie of the timeline's selected instances, telling the analytics source of the
 // request (or none); answers the window that shows the movie, or null.
 using MovieMaker = std::function<NSWindow*(Time_Line__& timeline, CFStringRef analytics_source)>;
-// Replaces the movie maker; an empty one removes it.
-void setMovieMaker(MovieMaker maker);
+// Replaces the movie maker (an empty one removes it) and answers the one it replaced.
+MovieMaker setMovieMaker(MovieMaker maker);
 
 }  // namespace timeline
 

@@ -8,11 +8,14 @@ namespace {
 
 class MovieRequest : public testing::Test {
 protected:
+    // The program's maker comes back afterwards, for the tests that follow in this program.
     ~MovieRequest() override
     {
-        timeline::setMovieMaker({});
+        timeline::setMovieMaker(std::move(programMaker));
         g_CAPTURING = 0;
     }
+
+    timeline::MovieMaker programMaker = timeline::setMovieMaker({});
 
     Time_Line__ timeline;
     int made = 0;
