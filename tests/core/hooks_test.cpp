@@ -10,6 +10,7 @@
 #include "model/capture/services.h"
 #include "movie/services.h"
 #include "moviemaking/export/services.h"
+#include "remote/services.h"
 #include "spreadsheet/services.h"
 #include "ui/services.h"
 #include "model/capture/legacy_capture_state.h"
@@ -201,6 +202,8 @@ TEST(HooksIntoTheApplication, RegisterHooksFillsTheServicesOfTheModelTheSheetsAn
     const auto movie = filledIn(movieServices());
     const auto displays = filledIn(movieServices().displayWindows);
     const auto making = filledIn(movieMakingServices());
+    const auto remote = filledIn(remoteServices());
+    const auto inbound = filledIn(remoteServices().inboundActions);
     const struct {
         const char* name;
         bool filled;
@@ -283,6 +286,15 @@ TEST(HooksIntoTheApplication, RegisterHooksFillsTheServicesOfTheModelTheSheetsAn
         {"making videoCaptureDevice", making(&MovieMakingServices::videoCaptureDevice)},
         {"making organisedTableClick", making(&MovieMakingServices::organisedTableClick)},
         {"making organisedTableDoubleClick", making(&MovieMakingServices::organisedTableDoubleClick)},
+        {"remote showError", remote(&RemoteServices::showError)},
+        {"remote showLogLine", remote(&RemoteServices::showLogLine)},
+        {"remote recordStartDate", remote(&RemoteServices::recordStartDate)},
+        {"inboundActions codeMessage", inbound(&COMM__inbound_actions::codeMessage)},
+        {"inboundActions quickStart", inbound(&COMM__inbound_actions::quickStart)},
+        {"inboundActions quickStop", inbound(&COMM__inbound_actions::quickStop)},
+        {"inboundActions resume", inbound(&COMM__inbound_actions::resume)},
+        {"inboundActions pause", inbound(&COMM__inbound_actions::pause)},
+        {"inboundActions update", inbound(&COMM__inbound_actions::update)},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(c.filled) << c.name;
