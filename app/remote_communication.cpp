@@ -74,6 +74,7 @@ void registerRemoteServices()
     remote.timelineOfWindowId = timelineOfWindowId;
     remote.frontMovie = frontMovie;
     remote.timerTick = COMM__refresh_window;
+    remote.companionRoutes = companionRoutes();
     remote.showError = [](const std::string& text) {
         COMM__show_communication_error2(text);
         COMM__show_errors(text);

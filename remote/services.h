@@ -8,9 +8,12 @@
 #include "remote/movie_mirroring.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class RequestHandler;
 class Time_Line__;
 
 struct RemoteServices {
@@ -32,6 +35,9 @@ struct RemoteServices {
     // What received commands do: press a code button, start, stop, pause, resume or update the
     // capture (remote/inbound_server.h).
     COMM__inbound_actions inboundActions;
+    // The routes of the companion's loopback server (remote/companion_server.h), each made anew for
+    // every router; a later route of a path replaces an earlier one.
+    std::vector<std::function<std::unique_ptr<RequestHandler>()>> companionRoutes;
 };
 
 // The services of this process.

@@ -10,7 +10,9 @@
 #include "model/capture/services.h"
 #include "movie/services.h"
 #include "moviemaking/export/services.h"
+#include "remote/companion_server.h"
 #include "remote/services.h"
+#include "settings/services.h"
 #include "spreadsheet/services.h"
 #include "ui/services.h"
 #include "model/capture/legacy_capture_state.h"
@@ -298,6 +300,26 @@ TEST(HooksIntoTheApplication, RegisterHooksFillsTheServicesOfTheModelTheSheetsAn
     };
     for (const auto& c : cases)
         EXPECT_TRUE(c.filled) << c.name;
+}
+
+// The panes built in the application reach the preferences window's slots, and every route the
+// companion's server answers is made by a router.
+TEST(HooksIntoTheApplication, RegisterHooksGivesThePreferencesWindowItsPanesAndTheCompanionServerItsRoutes)
+{
+    std::set<std::string> slots;
+    for (const auto& [slot, make] : settingsServices().panes)
+        if (make)
+            slots.insert(slot);
+    EXPECT_EQ(slots, (std::set<std::string>{"KQFenwyRemotePreferenceViewController", "pref_Apple_Remote", "pref_Movies", "pref_Palisade"}));
+
+    const GZ32HTTPConnection router;
+    std::set<std::string> paths;
+    for (const auto& [path, handler] : router.requestHandlers())
+        paths.insert(path);
+    EXPECT_EQ(paths, (std::set<std::string>{"/gz32/coding/append-instance", "/gz32/coding/append-label", "/gz32/coding/append-row",
+                                            "/gz32/coding/prepare-undo", "/gz32/coding/remove-instance", "/gz32/coding/remove-label",
+                                            "/gz32/coding/set-instance-notes", "/gz32/movie-control", "/gz32/open-64-connection",
+                                            "/gz32/start-timeline-sync"}));
 }
 
 TEST(HooksIntoTheApplication, DefaultsAnswerSafely)
