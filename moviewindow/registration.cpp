@@ -16,8 +16,6 @@ void registerMovieHooks()
     registerMovieWindowKinds();
     registerMovieDisplayWindows();
     registerOrganiserWindows();
-    registerInstanceEditMovieUndo();
-    registerMovieSegmentUndo();
     registerMovieDisplayActionFilter();
     registerOutputWindowPrinting();
     registerTextWindowClosing();

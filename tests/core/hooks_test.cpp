@@ -6,6 +6,13 @@
 // that the application sets; those of subsystems not built yet stay empty.
 #include "analysis/matrix/matrix_window.h"
 #include "app/quitting.h"
+#include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_editing.h"
+#include "model/timeline/label_undo_kinds.h"
+#include "moviemaking/organiser/organiser_model.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
+#include "timeline/window/labels_master_list_editor.h"
+#include "ui/list_organiser.h"
 #include "core/services.h"
 #include "model/capture/services.h"
 #include "movie/services.h"
@@ -320,6 +327,45 @@ TEST(HooksIntoTheApplication, RegisterHooksGivesThePreferencesWindowItsPanesAndT
                                             "/gz32/coding/prepare-undo", "/gz32/coding/remove-instance", "/gz32/coding/remove-label",
                                             "/gz32/coding/set-instance-notes", "/gz32/movie-control", "/gz32/open-64-connection",
                                             "/gz32/start-timeline-sync"}));
+}
+
+// Every undo kind has what its owner does with it once start-up has run: an undo, and a
+// preparation where the kind remembers the state before the edit; no other kind has an entry.
+TEST(HooksIntoTheApplication, RegisterHooksGivesEveryUndoKindWhatItsOwnerDoes)
+{
+    constexpr SInt32 kMovieSegmentEdit = 33;   // private to the movie windows
+    const struct {
+        const char* name;
+        SInt32 kind;
+        bool prepares;
+    } cases[] = {
+        {"timeline edit", kUndoTimelineEdit, true},
+        {"label added", timeline::kUndoLabelAdded, true},
+        {"labels hidden", timeline::kUndoLabelsHidden, true},
+        {"label moved", timeline::kUndoLabelMoved, true},
+        {"labels sorted", timeline::kUndoLabelsSorted, true},
+        {"labels master list", kUndoLabelsMasterList, false},
+        {"code press", kUndoLegacyCodePress, false},
+        {"code button deleted", kUndoLegacyDelete, false},
+        {"code button moved", kUndoLegacyMove, false},
+        {"code button resized", kUndoLegacyResize, false},
+        {"movie segment edit", kMovieSegmentEdit, false},
+        {"instance edit trim", kUndoInstanceEditTrim, false},
+        {"organiser contents removed", kUndoOrganiserContentsRemoved, false},
+        {"organiser clip split", kUndoOrganiserClipSplit, false},
+        {"organiser clips deleted", kUndoOrganiserClipsDeleted, false},
+        {"organiser clips dragged", kUndoOrganiserClipsDragged, false},
+        {"organiser label added", kUndoOrganiserLabelAdded, false},
+        {"organiser labels hidden", kUndoOrganiserLabelsHidden, false},
+        {"list rows hidden", kUndoListRowsHidden, false},
+        {"list rows reordered", kUndoListRowsReordered, true},
+    };
+    for (const auto& c : cases) {
+        const Undo_Kind_Handlers handlers = UNDO__Kind_Handlers(c.kind);
+        EXPECT_NE(handlers.undo, nullptr) << c.name;
+        EXPECT_EQ(handlers.prepare != nullptr, c.prepares) << c.name;
+    }
+    EXPECT_EQ(coreServices().undoKinds.size(), std::size(cases));
 }
 
 TEST(HooksIntoTheApplication, DefaultsAnswerSafely)
