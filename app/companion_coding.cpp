@@ -275,9 +275,9 @@ public:
 };
 
 template <typename Handler>
-void route()
+std::unique_ptr<RequestHandler> route()
 {
-    GZ32RegisterRequestHandler([] { return std::make_unique<Handler>(); });
+    return std::make_unique<Handler>();
 }
 
 // The timeline window last sent to the companion (its window number; 0 for none).
@@ -321,18 +321,22 @@ NSColor* colorWithHex(UInt32 value)
     return NSColor::colorWithDeviceRed_green_blue_alpha(component(16), component(8), component(0), alpha);
 }
 
+std::vector<RequestHandlerFactory> companionRoutes()
+{
+    return {GZ64MakeLinkRoute,
+            route<AppendRowHandler>,
+            route<AppendInstanceHandler>,
+            route<AppendLabelHandler>,
+            route<StartTimelineSyncHandler>,
+            route<RemoveInstanceHandler>,
+            route<RemoveLabelHandler>,
+            route<PrepareUndoHandler>,
+            route<SetInstanceNotesHandler>,
+            route<MovieControlHandler>};
+}
+
 void registerCompanionLink()
 {
-    GZ64RegisterLinkRoutes();
-    route<AppendRowHandler>();
-    route<AppendInstanceHandler>();
-    route<AppendLabelHandler>();
-    route<StartTimelineSyncHandler>();
-    route<RemoveInstanceHandler>();
-    route<RemoveLabelHandler>();
-    route<PrepareUndoHandler>();
-    route<SetInstanceNotesHandler>();
-    route<MovieControlHandler>();
     for (CFStringRef name : {NSWindowDidBecomeMainNotification, NSWindowDidBecomeKeyNotification})
         NSNotificationCenter::defaultCenter()->addObserver(name, nullptr, [](const NSNotification&) { updateFrontTimeline(); });
 }

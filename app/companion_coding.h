@@ -9,9 +9,14 @@
 
 #include "platform/appkit/color.h"
 #include "platform/cf/types.h"
+#include "remote/companion_server.h"
 
-// Registers the link's routes with the loopback server and, while the companion handles code
-// windows, the sending of the front timeline window whenever a window becomes main or key.
+#include <vector>
+
+// The routes of the loopback server: the link's own, then the coding routes.
+std::vector<RequestHandlerFactory> companionRoutes();
+// While the companion handles code windows, the front timeline window is sent whenever a window
+// becomes main or key.
 void registerCompanionLink();
 // With "GZ64Debug": listen on the debugging port at once (the companion is started by hand).
 void startCompanionLinkIfDebugging();

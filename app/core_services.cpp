@@ -4,13 +4,22 @@
 #include "app/event_pumping.h"
 #include "app/program_switch.h"
 #include "app/start_window.h"
+#include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_editing.h"
 #include "core/services.h"
 #include "core/text/bytestrings.h"
 #include "core/window_calls.h"
+#include "moviemaking/organiser/organiser_window.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
+#include "moviewindow/movie_segments.h"
 #include "spreadsheet/printing.h"
+#include "timeline/window/label_edit_undo.h"
+#include "timeline/window/labels_master_list_editor.h"
+#include "timeline/window/timeline_edit_undo.h"
 #include "ui/command_targets.h"
 #include "ui/controls/floating_toolbar.h"
 #include "ui/dialogs/messages.h"
+#include "ui/list_organiser.h"
 #include "ui/windows/window_drawing.h"
 #include "ui/windows/window_kind.h"
 #include "ui/windows/window_registry.h"
@@ -46,4 +55,8 @@ void registerCoreServices()
         }
         KQIntroWindow::showAutomaticallyIfNecessary();
     };
+    for (const Undo_Kinds& owned : {timeline::timelineEditUndoKinds(), timeline::labelUndoKinds(), labelsMasterListUndoKinds(),
+                                    CODE_INPUT__Coding_Undo_Kinds(), CODE_INPUT__Edit_Undo_Kinds(), movieSegmentUndoKinds(),
+                                    instanceEditMovieUndoKinds(), organiserUndoKinds(), LIST_ORGANISER__Undo_Kinds()})
+        core.undoKinds.insert(owned.begin(), owned.end());
 }

@@ -18,12 +18,11 @@
 #include "app/moviemaking_services.h"
 #include "app/moviewindow_services.h"
 #include "app/preferences/flag_hotkey_recorder.h"
-#include "app/preferences/movies_hotkey_pane.h"
-#include "app/preferences/remote_panes.h"
 #include "app/quitting.h"
 #include "app/remote_communication.h"
 #include "app/spreadsheet_services.h"
 #include "app/script_runs.h"
+#include "app/settings_services.h"
 #include "app/start_window.h"
 #include "app/timeline_services.h"
 #include "app/ui_services.h"
@@ -103,6 +102,7 @@ void registerHooks()
     registerMovieWindowServices();
     registerTimelineServices();
     registerCaptureServices();
+    registerSettingsServices();
     registerDocumentsServices();
 
     // The subsystems' window kinds, observers and registries.
@@ -114,9 +114,7 @@ void registerHooks()
     GRABBER__Register_Window_Kind();
     OLDEST_CAPTURE__Register_Window_Kind();
     registerScriptRuns();
-    registerRemotePreferencePanes();
     registerRemoteCommunication();
-    registerMoviesHotkeyPane();
     registerFlagHotkeyRecorder();
     SPREADSHEET__Start_Auto_Save_Timer();
     observeWindowChanges();

@@ -74,11 +74,14 @@ void registerRemoteServices()
     remote.timelineOfWindowId = timelineOfWindowId;
     remote.frontMovie = frontMovie;
     remote.timerTick = COMM__refresh_window;
-}
-
-void registerRemoteCommunication()
-{
-    COMM__inbound_actions actions;
+    remote.companionRoutes = companionRoutes();
+    remote.showError = [](const std::string& text) {
+        COMM__show_communication_error2(text);
+        COMM__show_errors(text);
+    };
+    remote.showLogLine = COMM__show_log;
+    remote.recordStartDate = RECORDER__set_date;
+    COMM__inbound_actions& actions = remote.inboundActions;
     actions.codeMessage = [](const std::string& message) {
         CODE_INPUT__Respond_to_COMM_Code_Message(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(message)).get());
     };
@@ -87,13 +90,10 @@ void registerRemoteCommunication()
     actions.resume = [] { CAPTURE__Resume_front_Capture_Window(); };
     actions.pause = [] { CAPTURE__Pause_front_Capture_Window(); };
     actions.update = [] { CAPTURE__Signal_front_Capture_Window_to_UPDATE(0); };
-    COMM__setInboundActions(std::move(actions));
-    COMM__setErrorDisplay([](const std::string& text) {
-        COMM__show_communication_error2(text);
-        COMM__show_errors(text);
-    });
-    COMM__setLogDisplay(COMM__show_log);
-    COMM__setStartDateRecorder(RECORDER__set_date);
+}
+
+void registerRemoteCommunication()
+{
     KQTermination_Steps().shutDownRemoteCommunication = COMM__quit;
     registerCompanionLink();
 }

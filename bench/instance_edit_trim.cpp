@@ -107,7 +107,6 @@ void reportTimes(benchmark::State& state, std::vector<double> times)
 void BM_TrimAndUndoInTheInstanceEditMovie(benchmark::State& state)
 {
     Time_Line__* timeline = timelineOfInstances();
-    registerInstanceEditMovieUndo();
     const SInt32 row = kRows / 2;
     const SInt32 instance = timeline ? timeline->Get_Number_Of_Instances_In_row_Abs(row) / 2 : 0;
     if (!timeline || Open_Timeline_Instance_Edit_movie(*timeline, row, instance) != 0 || !Front_Quick_Popup_Object()) {

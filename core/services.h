@@ -5,12 +5,15 @@
 // for the time given. Main thread only.
 #pragma once
 
+#include "core/undo_record.h"
 #include "platform/appkit/printing.h"
 #include "platform/appkit/views/window.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
+
+#include <unordered_map>
 
 struct CoreServices {
     // The window registry (ui/windows/window_registry.h).
@@ -44,6 +47,11 @@ struct CoreServices {
     // Gives the printing session the stored page format (spreadsheet/printing.h): 0, or -1 when
     // none was applied.
     SInt32 (*Get_PageFormat_for_Printing)(PMPrintSession session) = [](PMPrintSession) -> SInt32 { return -1; };
+
+    // What each undo kind does with its recorded window (core/undo_record.h), by kind: the kinds of
+    // the timeline and label windows, the code windows, the movie windows, the movie organiser and
+    // the list organisers. A kind without an entry has nothing to prepare or undo.
+    std::unordered_map<SInt32, Undo_Kind_Handlers> undoKinds;
 
     // Waits at most `seconds` for an event, letting the run loop's sources run, without taking
     // user input. 0.

@@ -1,31 +1,16 @@
 #include "core/undo_record.h"
 
+#include "core/services.h"
 #include "core/window_services.h"
-
-#include <unordered_map>
 
 SInt32 g_last_undo_action = 0;
 WindowRef g_last_undo_Window = nullptr;
 
-namespace {
-
-std::unordered_map<SInt32, Undo_Kind_Handlers>& kindHandlers()
-{
-    static std::unordered_map<SInt32, Undo_Kind_Handlers> handlers;
-    return handlers;
-}
-
-}  // namespace
-
-void UNDO__Set_Kind_Handlers(SInt32 kind, Undo_Kind_Handlers handlers)
-{
-    kindHandlers()[kind] = handlers;
-}
-
 Undo_Kind_Handlers UNDO__Kind_Handlers(SInt32 kind)
 {
-    const auto found = kindHandlers().find(kind);
-    return found == kindHandlers().end() ? Undo_Kind_Handlers{} : found->second;
+    const auto& kinds = coreServices().undoKinds;
+    const auto found = kinds.find(kind);
+    return found == kinds.end() ? Undo_Kind_Handlers{} : found->second;
 }
 
 void Prepare_Undo(SInt32 kind, WindowRef window)

@@ -4,14 +4,19 @@
 //
 // - Kind numbers are fixed (other modules write g_last_undo_action themselves); 0 is nothing to
 //   undo. Recording a new kind replaces the old one.
-// - The owners of the kinds register what they do (below); a kind that registered nothing has
-//   nothing to prepare or undo here.
+// - What each kind does is given by its owner and kept in CoreServices::undoKinds (filled at
+//   start-up); a kind without an entry has nothing to prepare or undo here. A kind may be
+//   recorded for windows of several types (the labels added in a timeline or in its label edit
+//   window, the hidden rows of any list organiser).
 // - A recorded window that closed leaves a stale record, which the queries detect.
 // Main thread only.
 #pragma once
 
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
+
+#include <utility>
+#include <vector>
 
 extern SInt32 g_last_undo_action;        // the kind of the last undoable action; 0 nothing
 extern WindowRef g_last_undo_Window;     // the window it happened in; null for no window
@@ -26,8 +31,9 @@ struct Undo_Kind_Handlers {
     void (*prepare)(WindowRef window) = nullptr;
     SInt32 (*undo)(WindowRef window) = nullptr;
 };
-void UNDO__Set_Kind_Handlers(SInt32 kind, Undo_Kind_Handlers handlers);
-// The handlers registered for the kind; empty ones when none were.
+// The kinds an owner gives, with what each does.
+using Undo_Kinds = std::vector<std::pair<SInt32, Undo_Kind_Handlers>>;
+// The handlers of the kind (CoreServices::undoKinds); empty ones when it has none.
 Undo_Kind_Handlers UNDO__Kind_Handlers(SInt32 kind);
 
 // Records kind and window, then runs the kind's preparation.

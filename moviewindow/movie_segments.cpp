@@ -374,7 +374,7 @@ bool Movie_Segment_Paste(WindowRef window)
     return display != nullptr;
 }
 
-void registerMovieSegmentUndo()
+Undo_Kinds movieSegmentUndoKinds()
 {
-    UNDO__Set_Kind_Handlers(kUndoMovieControllerOperation, {nullptr, undoLastEdit});
+    return {{kUndoMovieControllerOperation, {nullptr, undoLastEdit}}};
 }

@@ -7,6 +7,7 @@
 #include "platform/cf/base.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/windows/window.h"
+#include "core/undo_record.h"
 
 class Movie_Display_Class__;
 
@@ -75,4 +76,5 @@ bool Movie_Segment_Cut(WindowRef window);
 bool Movie_Segment_Copy(WindowRef window);
 bool Movie_Segment_Paste(WindowRef window);
 
-void registerMovieSegmentUndo();
+// The undo of a movie window's last segment edit.
+Undo_Kinds movieSegmentUndoKinds();

@@ -15,8 +15,6 @@ void registerMovieHooks()
     registerMovieWindowKinds();
     registerMovieDisplayWindows();
     registerOrganiserWindows();
-    registerInstanceEditMovieUndo();
-    registerMovieSegmentUndo();
     registerMovieDisplayActionFilter();
     registerTextWindowKind();
 }

@@ -2,33 +2,17 @@
 
 #include "core/text/translation.h"
 #include "remote/communication_events.h"
+#include "remote/services.h"
 #include "ui/dialogs/dialog_helpers.h"
 #include "platform/appkit/services/main_queue.h"
 
 #include <cstdio>
-#include <mutex>
 
 namespace {
 
-struct Displays {
-    std::mutex mutex;
-    COMM__message_display errors;
-    COMM__message_display log;
-};
-
-Displays& displays()
+// Hands the text to the display, or to standard error without one.
+void display(const std::function<void(const std::string&)>& shown, const std::string& text)
 {
-    static Displays registered;
-    return registered;
-}
-
-void display(COMM__message_display Displays::*which, const std::string& text)
-{
-    COMM__message_display shown;
-    {
-        const std::lock_guard lock(displays().mutex);
-        shown = displays().*which;
-    }
     if (shown)
         shown(text);
     else
@@ -43,18 +27,6 @@ void post(UInt32 kind, const std::string& text)
 
 }  // namespace
 
-void COMM__setErrorDisplay(COMM__message_display display)
-{
-    const std::lock_guard lock(displays().mutex);
-    displays().errors = std::move(display);
-}
-
-void COMM__setLogDisplay(COMM__message_display display)
-{
-    const std::lock_guard lock(displays().mutex);
-    displays().log = std::move(display);
-}
-
 void COMM__show_communication_error(const std::string& text)
 {
     post(kQmChComm_error, text);
@@ -62,12 +34,12 @@ void COMM__show_communication_error(const std::string& text)
 
 void COMM__display_error(const std::string& text)
 {
-    display(&Displays::errors, text);
+    display(remoteServices().showError, text);
 }
 
 void COMM__display_log_line(const std::string& text)
 {
-    display(&Displays::log, text);
+    display(remoteServices().showLogLine, text);
 }
 
 void COMM__show_translated_communication_error(const std::string& english)

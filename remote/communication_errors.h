@@ -1,15 +1,10 @@
 // Where the messages of remote communication go: errors meant for the user to the communication
-// error display, log lines to the communication log; both registered by the application. Without
-// a display, the text goes to standard error. Any thread: the text is posted as a 'QmCh' event
-// (communication_events.h) and reaches the display on the main thread, in the order posted.
+// error display, log lines to the communication log (RemoteServices::showError and showLogLine).
+// Without a display, the text goes to standard error. Any thread: the text is posted as a 'QmCh'
+// event (communication_events.h) and reaches the display on the main thread, in the order posted.
 #pragma once
 
-#include <functional>
 #include <string>
-
-using COMM__message_display = std::function<void(const std::string& text)>;
-void COMM__setErrorDisplay(COMM__message_display display);
-void COMM__setLogDisplay(COMM__message_display display);
 
 // Kind 14: an error for the user (already translated where it should be).
 void COMM__show_communication_error(const std::string& text);

@@ -267,7 +267,7 @@ std::unique_ptr<HTTPResponseObject> Open64ConnectionHandler::handleRequest(CFDic
     return std::make_unique<HTTPStatusCodeResponse>(200);
 }
 
-void GZ64RegisterLinkRoutes()
+std::unique_ptr<RequestHandler> GZ64MakeLinkRoute()
 {
-    GZ32RegisterRequestHandler([] { return std::make_unique<Open64ConnectionHandler>(); });
+    return std::make_unique<Open64ConnectionHandler>();
 }

@@ -120,5 +120,5 @@ public:
     static bool isGZ64Document(CFURLRef) { return false; }
 };
 
-// Registers the link's own route with the loopback server.
-void GZ64RegisterLinkRoutes();
+// The link's own route of the loopback server.
+std::unique_ptr<RequestHandler> GZ64MakeLinkRoute();

@@ -4,6 +4,7 @@
 #include "platform/cf/json.h"
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
+#include "remote/services.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,12 +14,6 @@ namespace {
 
 constexpr std::size_t kTokenBytes = 32;
 constexpr std::string_view kBearer = "Bearer ";
-
-std::vector<RequestHandlerFactory>& handlerFactories()
-{
-    static std::vector<RequestHandlerFactory> factories;
-    return factories;
-}
 
 platform::net::HTTPResponse statusOnly(int status)
 {
@@ -123,11 +118,6 @@ std::string_view HTTPJSONResponse::readDataOfLength(std::size_t length)
     return chunk;
 }
 
-void GZ32RegisterRequestHandler(RequestHandlerFactory factory)
-{
-    handlerFactories().push_back(std::move(factory));
-}
-
 GZ32HTTPConnection::GZ32HTTPConnection()
 {
     registerRequestHandlers();
@@ -136,7 +126,7 @@ GZ32HTTPConnection::GZ32HTTPConnection()
 void GZ32HTTPConnection::registerRequestHandlers()
 {
     requestHandlers_.clear();
-    for (const RequestHandlerFactory& factory : handlerFactories()) {
+    for (const RequestHandlerFactory& factory : remoteServices().companionRoutes) {
         std::unique_ptr<RequestHandler> handler = factory();
         if (handler)
             requestHandlers_[handler->requestPath()] = std::move(handler);

@@ -90,11 +90,8 @@ public:
 };
 
 using RequestHandlerFactory = std::function<std::unique_ptr<RequestHandler>()>;
-// Adds a route to every router made, and every server started, afterwards (the link's own routes
-// and the coding routes register at start-up). A later route of the same path replaces an earlier one.
-void GZ32RegisterRequestHandler(RequestHandlerFactory factory);
 
-// The router: the routes of one server, made when it is made.
+// The router: the routes of one server (RemoteServices::companionRoutes), made when it is made.
 class GZ32HTTPConnection {
 public:
     GZ32HTTPConnection();

@@ -6,6 +6,7 @@
 #include "platform/net/udp.h"
 #include "remote/communication_errors.h"
 #include "remote/outbound_connections.h"
+#include "remote/services.h"
 #include "remote/udp_transport.h"
 
 #include <chrono>
@@ -15,12 +16,6 @@
 namespace {
 
 constexpr std::size_t kAckBuffer = 8192;
-
-COMM__start_date_recorder& packetStartDateRecorder()
-{
-    static COMM__start_date_recorder registered;
-    return registered;
-}
 
 std::string packetTr(const std::string& english)
 {
@@ -214,11 +209,6 @@ std::optional<std::string> COMM__check_vantrel_ack(const COMM__vantrel_packet& s
     return std::nullopt;
 }
 
-void COMM__setStartDateRecorder(COMM__start_date_recorder recorder)
-{
-    packetStartDateRecorder() = std::move(recorder);
-}
-
 int COMM__send_vantrel_packet(const COMM__vantrel_packet& packet, const std::string& url, int port, double timeoutSeconds,
                               const std::optional<std::string>& movieURL)
 {
@@ -236,7 +226,8 @@ int COMM__send_vantrel_packet(const COMM__vantrel_packet& packet, const std::str
     logTranslated("Received Packet %s\n", COMM__vantrel_hex(reply));
     std::optional<double> start;
     const std::optional<std::string> failure = COMM__check_vantrel_ack(packet, reply, movieURL.has_value(), &start);
-    if (start && !(packetStartDateRecorder() && packetStartDateRecorder()(*movieURL + "/movie_information.plist", *start)))
+    const auto& recordStartDate = remoteServices().recordStartDate;
+    if (start && !(recordStartDate && recordStartDate(*movieURL + "/movie_information.plist", *start)))
         std::fprintf(stderr, "Unable to set date in COMM__send_vantrel_packet\n");
     reportExchange(failure, url, port);
     return failure ? 1 : 0;

@@ -53,11 +53,6 @@ std::string COMM__vantrel_hex(const std::string& bytes);
 std::optional<std::string> COMM__check_vantrel_ack(const COMM__vantrel_packet& sent, const std::string& reply, bool withMovie,
                                                    std::optional<double>* recordStart);
 
-// Stores a capture package's start date (its information file, seconds since 1970); registered
-// by the program, since capture sits above this layer.
-using COMM__start_date_recorder = std::function<bool(const std::string& informationFile, double secondsSince1970)>;
-void COMM__setStartDateRecorder(COMM__start_date_recorder recorder);
-
 // One exchange: 0 acknowledged, 1 failed (shown, logged and kept as the connection's error on the
 // main thread). Blocks; worker thread.
 int COMM__send_vantrel_packet(const COMM__vantrel_packet& packet, const std::string& url, int port, double timeoutSeconds,

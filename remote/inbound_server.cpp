@@ -6,6 +6,7 @@
 #include "platform/net/udp.h"
 #include "remote/communication_errors.h"
 #include "remote/communication_events.h"
+#include "remote/services.h"
 #include "ui/preferences/preference_store.h"
 
 #include <cmath>
@@ -15,12 +16,6 @@
 #include <strings.h>
 
 namespace {
-
-COMM__inbound_actions& inboundActions()
-{
-    static COMM__inbound_actions registered;
-    return registered;
-}
 
 bool communicationFlag(const char* key)
 {
@@ -83,22 +78,17 @@ const Permission kPermissions[] = {
 std::function<void()> runAction(std::function<void()> COMM__inbound_actions::*action)
 {
     return [action] {
-        if (const std::function<void()> run = inboundActions().*action)
+        if (const std::function<void()> run = remoteServices().inboundActions.*action)
             run();
     };
 }
 
 }  // namespace
 
-void COMM__setInboundActions(COMM__inbound_actions actions)
-{
-    inboundActions() = std::move(actions);
-}
-
 void COMM__act_on_code_message(const std::string& message)
 {
-    if (inboundActions().codeMessage)
-        inboundActions().codeMessage(message);
+    if (const auto& codeMessage = remoteServices().inboundActions.codeMessage)
+        codeMessage(message);
 }
 
 std::string COMM__server_password_digest()

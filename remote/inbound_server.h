@@ -2,7 +2,7 @@
 // Communication preferences, on the main thread. Each request is read, its sender checked against
 // the contact log (blocked and suspended senders get no reply) and against the server password,
 // logged, answered with an acknowledgement or an error, and acted on through the inbound actions
-// that the application registers. Every sender needs the password, this machine's own included.
+// that the application sets. Every sender needs the password, this machine's own included.
 // Main thread.
 #pragma once
 
@@ -21,7 +21,7 @@ namespace platform::net {
 class UdpListener;
 }
 
-// What received commands do; each may be empty.
+// What received commands do (RemoteServices::inboundActions); each may be empty.
 struct COMM__inbound_actions {
     std::function<void(const std::string& codeMessage)> codeMessage;   // press or release a code button
     std::function<void()> quickStart;
@@ -30,7 +30,6 @@ struct COMM__inbound_actions {
     std::function<void()> pause;
     std::function<void()> update;
 };
-void COMM__setInboundActions(COMM__inbound_actions actions);
 // Presses or releases the code button of a received code message.
 void COMM__act_on_code_message(const std::string& message);
 

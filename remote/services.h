@@ -4,12 +4,16 @@
 // called. Main thread only.
 #pragma once
 
+#include "remote/inbound_server.h"
 #include "remote/movie_mirroring.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class RequestHandler;
 class Time_Line__;
 
 struct RemoteServices {
@@ -19,6 +23,21 @@ struct RemoteServices {
     std::function<std::optional<COMM__front_movie>()> frontMovie;
     // Told at every tick of the refresh timer (the communication window refreshes while it is open).
     std::function<void()> timerTick;
+    // Shows an error for the user in the communication error display, and a line in the
+    // communication log (remote/communication_errors.h); without them the text goes to standard
+    // error.
+    std::function<void(const std::string& text)> showError;
+    std::function<void(const std::string& text)> showLogLine;
+    // Stores a capture package's start date into its information file (seconds since 1970): true
+    // when stored. Called on an exchange's worker thread (remote/control_packets.h), so it is set
+    // before any exchange starts.
+    std::function<bool(const std::string& informationFile, double secondsSince1970)> recordStartDate;
+    // What received commands do: press a code button, start, stop, pause, resume or update the
+    // capture (remote/inbound_server.h).
+    COMM__inbound_actions inboundActions;
+    // The routes of the companion's loopback server (remote/companion_server.h), each made anew for
+    // every router; a later route of a path replaces an earlier one.
+    std::vector<std::function<std::unique_ptr<RequestHandler>()>> companionRoutes;
 };
 
 // The services of this process.

@@ -9,6 +9,7 @@
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
+#include "settings/services.h"
 #include "core/logging.h"
 #include "ui/preferences/preference_panes.h"
 #include "ui/preferences/preference_store.h"
@@ -550,21 +551,6 @@ KQPaneSlot::KQPaneSlot(const char* nibName)
 {
 }
 
-namespace {
-
-std::map<std::string, std::function<KQPreferencePane*()>>& registeredPanes()
-{
-    static std::map<std::string, std::function<KQPreferencePane*()>> panes;
-    return panes;
-}
-
-}  // namespace
-
-void registerPreferencePane(const char* slotName, std::function<KQPreferencePane*()> make)
-{
-    registeredPanes()[slotName] = std::move(make);
-}
-
 KQPreferencePane* makePreferencePane(const char* slotName)
 {
     return makePreferencePane(slotName, [slotName] { return new KQPaneSlot(slotName); });
@@ -572,6 +558,7 @@ KQPreferencePane* makePreferencePane(const char* slotName)
 
 KQPreferencePane* makePreferencePane(const char* slotName, const std::function<KQPreferencePane*()>& unregistered)
 {
-    const auto registered = registeredPanes().find(slotName);
-    return registered != registeredPanes().end() ? registered->second() : unregistered();
+    const PreferencePaneMakers& panes = settingsServices().panes;
+    const auto registered = panes.find(std::string_view(slotName));
+    return registered != panes.end() ? registered->second() : unregistered();
 }

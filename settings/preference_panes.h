@@ -160,10 +160,8 @@ public:
     explicit KQPaneSlot(const char* nibName);
 };
 
-// Panes built above the preferences window register under their slot's name before the window
-// first lists its panes; a slot without one shows an empty pane.
-void registerPreferencePane(const char* slotName, std::function<KQPreferencePane*()> make);
-// The slot's registered pane, new, or an empty slot.
+// The slot's pane built above the preferences window (SettingsServices::panes), new, or an empty
+// slot.
 KQPreferencePane* makePreferencePane(const char* slotName);
-// The slot's registered pane, new, or what unregistered makes.
+// The slot's pane built above the preferences window, new, or what unregistered makes.
 KQPreferencePane* makePreferencePane(const char* slotName, const std::function<KQPreferencePane*()>& unregistered);

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -90,13 +89,13 @@ SInt32 sortRowsBack(WindowRef window)
 
 }  // namespace
 
+Undo_Kinds LIST_ORGANISER__Undo_Kinds()
+{
+    return {{kUndoListRowsHidden, {nullptr, showHiddenRows}}, {kUndoListRowsReordered, {rememberRowNumbers, sortRowsBack}}};
+}
+
 BASE_LIST_Organiser_Class__::BASE_LIST_Organiser_Class__()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        UNDO__Set_Kind_Handlers(kUndoListRowsHidden, {nullptr, showHiddenRows});
-        UNDO__Set_Kind_Handlers(kUndoListRowsReordered, {rememberRowNumbers, sortRowsBack});
-    });
     liveLists().push_back(this);
 }
 

@@ -5,6 +5,7 @@
 // which do nothing here. Main thread only.
 #pragma once
 
+#include "core/undo_record.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
@@ -36,6 +37,8 @@ class PortDrawing;
 // good then (14).
 inline constexpr SInt32 kUndoListRowsHidden = 13;
 inline constexpr SInt32 kUndoListRowsReordered = 14;
+// What the two kinds do with the list of the recorded window.
+Undo_Kinds LIST_ORGANISER__Undo_Kinds();
 
 class BASE_LIST_Organiser_Class__ {
 public:

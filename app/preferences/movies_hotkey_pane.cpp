@@ -138,7 +138,7 @@ bool pref_Movies_hotkeys_controller::view_will_change()
     return true;
 }
 
-void registerMoviesHotkeyPane()
+KQPreferencePane* makeMoviesHotkeyPane()
 {
-    registerPreferencePane("pref_Movies", []() -> KQPreferencePane* { return new pref_Movies_hotkeys_controller; });
+    return new pref_Movies_hotkeys_controller;
 }

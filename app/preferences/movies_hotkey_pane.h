@@ -47,5 +47,5 @@ private:
     std::vector<std::unique_ptr<Recorder>> recorders_;
 };
 
-// Registers the pane in the Movies slot of the preferences window.
-void registerMoviesHotkeyPane();
+// The pane of the Movies slot of the preferences window, new (the caller releases it).
+KQPreferencePane* makeMoviesHotkeyPane();

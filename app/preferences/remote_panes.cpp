@@ -233,16 +233,16 @@ private:
 };
 
 template <class Pane>
-void registerHosted(const char* slot, CFStringRef paneName)
+PreferencePaneMakers::value_type hosted(const char* slot, CFStringRef paneName)
 {
-    registerPreferencePane(slot, [slot, paneName]() -> KQPreferencePane* { return new HostedRemotePane<Pane>(slot, paneName); });
+    return {slot, [slot, paneName]() -> KQPreferencePane* { return new HostedRemotePane<Pane>(slot, paneName); }};
 }
 
 }  // namespace
 
-void registerRemotePreferencePanes()
+PreferencePaneMakers remotePreferencePanes()
 {
-    registerHosted<pref_Apple_Remote_controller>("pref_Apple_Remote", CFSTR("Apple_remote"));
-    registerHosted<pref_Palisade_controller>("pref_Palisade", CFSTR("Palisade"));
-    registerHosted<KQFenwyRemotePreferenceViewController>("KQFenwyRemotePreferenceViewController", CFSTR("Fenwy_remote"));
+    return {hosted<pref_Apple_Remote_controller>("pref_Apple_Remote", CFSTR("Apple_remote")),
+            hosted<pref_Palisade_controller>("pref_Palisade", CFSTR("Palisade")),
+            hosted<KQFenwyRemotePreferenceViewController>("KQFenwyRemotePreferenceViewController", CFSTR("Fenwy_remote"))};
 }

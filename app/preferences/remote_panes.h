@@ -13,6 +13,7 @@
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
+#include "settings/services.h"
 
 #include <memory>
 #include <vector>
@@ -25,8 +26,8 @@ class remote_Button_Selection_Controller_PV;
 // caller releases it); null for another name.
 NSViewController* KQRemotePreferencePaneController(CFStringRef paneName);
 
-// Registers the three panes in their slots of the preferences window.
-void registerRemotePreferencePanes();
+// The three panes, by the names of their slots in the preferences window.
+PreferencePaneMakers remotePreferencePanes();
 
 // The panes of button choosers: per button n the chooser bound to the keys of "<prefix>n", titled
 // with an element of "<prefix>button_text" and recording at an index of the pane's key arrays.

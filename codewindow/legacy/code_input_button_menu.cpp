@@ -43,7 +43,6 @@ CFRef<NSMenu*> menuOf(const char* const* titles, size_t count, SInt32 checked, C
 
 void deleteButton(Code_Input_class__& window, SInt32 number)
 {
-    CODE_INPUT__Register_Edit_Undo();
     Prepare_Undo(kUndoLegacyDelete, window.c_window);
     window.button(number)->c_visible = 0;
     window.c_window_modified = 1;

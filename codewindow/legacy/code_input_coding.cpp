@@ -24,7 +24,6 @@
 #include "ui/undo_dispatcher.h"
 
 #include <algorithm>
-#include <mutex>
 
 double g_REMEMBER_last_real_time_a_button_was_cliked_for_UNDO = 0;
 
@@ -444,7 +443,6 @@ void Prepare_Undo_while_CODING(Code_Input_class__& window, SInt32 quiet, double 
     g_REMEMBER_last_real_time_a_button_was_cliked_for_UNDO = time;
     if (stepState().depth <= 1 || quiet)
         stepState().lastCoded = nullptr;
-    CODE_INPUT__Register_Undo();
     Prepare_Undo(kUndoLegacyCodePress, window.c_window);
     stepState().preparedUndo = window.c_window;
     Memorize_EVERYTHING_for_all_Code_input_Buttons(window);
@@ -467,8 +465,7 @@ SInt32 Handle_UNDO_last_code_button_Clicked(WindowRef windowRef)
     return 0;
 }
 
-void CODE_INPUT__Register_Undo()
+Undo_Kinds CODE_INPUT__Coding_Undo_Kinds()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] { UNDO__Set_Kind_Handlers(kUndoLegacyCodePress, {nullptr, undoKind18}); });
+    return {{kUndoLegacyCodePress, {nullptr, undoKind18}}};
 }

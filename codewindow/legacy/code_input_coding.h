@@ -13,6 +13,7 @@
 #pragma once
 
 #include "codewindow/legacy/code_input.h"
+#include "core/undo_record.h"
 #include "platform/cf/array.h"
 
 class KQTimelineWrapper;
@@ -130,5 +131,5 @@ void Memorize_EVERYTHING_for_all_Code_input_Buttons(Code_Input_class__& window);
 // Takes back the last coding step of the front timeline and puts the buttons back. 0; -1 when the
 // window is no legacy code window.
 SInt32 Handle_UNDO_last_code_button_Clicked(WindowRef window);
-// Registers the window undo of coding (kind 18). Once.
-void CODE_INPUT__Register_Undo();
+// The window undo of coding (kind 18).
+Undo_Kinds CODE_INPUT__Coding_Undo_Kinds();

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <map>
-#include <mutex>
 #include <numeric>
 #include <string>
 
@@ -422,7 +421,6 @@ SInt32 Do_Key_Down_DELETE(Code_Input_class__& window)
         hidden = true;
     }
     if (hidden) {
-        CODE_INPUT__Register_Edit_Undo();
         window.c_window_modified = 1;
         Prepare_Undo(kUndoLegacyDelete, window.c_window);
     }
@@ -450,13 +448,9 @@ SInt32 Delete_All_Objects_with_zero_Dimensions(Code_Input_class__& window)
     return 0;
 }
 
-void CODE_INPUT__Register_Edit_Undo()
+Undo_Kinds CODE_INPUT__Edit_Undo_Kinds()
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        for (SInt32 kind : {kUndoLegacyDelete, kUndoLegacyMove, kUndoLegacyResize})
-            UNDO__Set_Kind_Handlers(kind, {nullptr, undoEdit});
-    });
+    return {{kUndoLegacyDelete, {nullptr, undoEdit}}, {kUndoLegacyMove, {nullptr, undoEdit}}, {kUndoLegacyResize, {nullptr, undoEdit}}};
 }
 
 SInt32 CODE_INPUT__Rename_Button(Code_Input_class__& window, SInt32 number, CFStringRef name)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "codewindow/legacy/code_input.h"
+#include "core/undo_record.h"
 #include "platform/cf/array.h"
 
 #include <string>
@@ -83,8 +84,8 @@ inline constexpr double kLockPictureSeconds = 1.0;
 void CODE_INPUT__Remove_all_lock_drawing_flags_and_redraw(WindowRef window);
 // Hidden buttons with zero width: hidden, then all hidden buttons deleted for good. 0.
 SInt32 Delete_All_Objects_with_zero_Dimensions(Code_Input_class__& window);
-// Registers the undo of kinds 16, 29 and 30 with the application's undo.
-void CODE_INPUT__Register_Edit_Undo();
+// The undo of kinds 16, 29 and 30: buttons deleted, moved or resized.
+Undo_Kinds CODE_INPUT__Edit_Undo_Kinds();
 
 // Name 1 of the button becomes the text; marks the window modified. 0, or -1 for a bad number.
 SInt32 CODE_INPUT__Rename_Button(Code_Input_class__& window, SInt32 number, CFStringRef name);

@@ -146,7 +146,6 @@ void CodeInputGesture::mouseDragged(Point point)
     switch (kind_) {
     case Kind::move:
         if (!moved_) {
-            CODE_INPUT__Register_Edit_Undo();
             Prepare_Undo(kUndoLegacyMove, window_.c_window);
             Memorize_All_Button_Positions(window_);
             moved_ = true;
@@ -164,7 +163,6 @@ void CodeInputGesture::mouseDragged(Point point)
     case Kind::resize: {
         Click_Object_class__& b = *window_.button(button_);
         if (!moved_) {
-            CODE_INPUT__Register_Edit_Undo();
             Prepare_Undo(kUndoLegacyResize, window_.c_window);
             window_.c_undo_button = button_;
             b.c_memo_rect = startRect_;

@@ -976,20 +976,21 @@ void registerOrganiserWindows()
 {
     Set_Movie_Organiser_Creator(Create_Movie_Organiser_Window);
     WINDOW__Register_Kind(MOVIE_ORGANISER_WINDOW, std::make_unique<OrganiserWindowKind>());
-    UNDO__Set_Kind_Handlers(
-        kUndoOrganiserContentsRemoved,
-        {nullptr, undoInOrganiser<&Movie_Organiser_Class__::UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS>});
-    UNDO__Set_Kind_Handlers(kUndoOrganiserClipSplit, {nullptr, [](WindowRef window) -> SInt32 {
-        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
-        return organiser ? organiser->UNDO_split_clip() : -1;
-    }});
-    UNDO__Set_Kind_Handlers(kUndoOrganiserClipsDeleted,
-                            {nullptr, undoInOrganiser<&Movie_Organiser_Class__::Restore_Undo_Instances_to_original_rows_and_positions>});
-    UNDO__Set_Kind_Handlers(kUndoOrganiserClipsDragged, {nullptr, undoInOrganiser<&Movie_Organiser_Class__::UNDO_drag_clips>});
-    UNDO__Set_Kind_Handlers(kUndoOrganiserLabelAdded, {nullptr, undoInOrganiser<&Movie_Organiser_Class__::Hide_Undoable_xLabels>});
-    UNDO__Set_Kind_Handlers(kUndoOrganiserLabelsHidden,
-                            {nullptr, undoInOrganiser<&Movie_Organiser_Class__::Restore_Undoable_xLabels_to_Visibility>});
     registerInstanceSequencerWindows();
+}
+
+Undo_Kinds organiserUndoKinds()
+{
+    return {{kUndoOrganiserContentsRemoved,
+             {nullptr, undoInOrganiser<&Movie_Organiser_Class__::UNDO__Respond_to____undo__MOVIE_ORGANIZER__REMOVE_INSTANCE_CONTENTS>}},
+            {kUndoOrganiserClipSplit, {nullptr, [](WindowRef window) -> SInt32 {
+                 Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+                 return organiser ? organiser->UNDO_split_clip() : -1;
+             }}},
+            {kUndoOrganiserClipsDeleted, {nullptr, undoInOrganiser<&Movie_Organiser_Class__::Restore_Undo_Instances_to_original_rows_and_positions>}},
+            {kUndoOrganiserClipsDragged, {nullptr, undoInOrganiser<&Movie_Organiser_Class__::UNDO_drag_clips>}},
+            {kUndoOrganiserLabelAdded, {nullptr, undoInOrganiser<&Movie_Organiser_Class__::Hide_Undoable_xLabels>}},
+            {kUndoOrganiserLabelsHidden, {nullptr, undoInOrganiser<&Movie_Organiser_Class__::Restore_Undoable_xLabels_to_Visibility>}}};
 }
 
 WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible)

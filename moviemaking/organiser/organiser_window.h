@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/index_list.h"
+#include "core/undo_record.h"
 #include "organiser_model.h"
 #include "movie/prep_items.h"
 #include "platform/appkit/views/window.h"
@@ -273,9 +274,11 @@ SInt32 MOVIE_ORGANISER__Draw_Selected_Instances_in_overlay_drag_Window(WindowRef
 // How long a picture row without a time of its own is shown, in seconds (the preference).
 double Organiser_Picture_Time_Preference();
 
-// Makes the organiser windows known: the window maker, the window kind and the undo of removed
-// contents and of split clips.
+// Makes the organiser windows known: the window maker and the window kind.
 void registerOrganiserWindows();
+// The undo of the organiser's removed contents, split, deleted and dragged clips and added and
+// hidden labels.
+Undo_Kinds organiserUndoKinds();
 
 // Opens a movie organiser document in a new organiser window; a file that cannot be read is told
 // to the user and opens nothing. The window, or null.

@@ -1128,10 +1128,10 @@ SInt32 MENU__Mark_Out_Extend()
     return 0;
 }
 
-void registerInstanceEditMovieUndo()
+Undo_Kinds instanceEditMovieUndoKinds()
 {
-    UNDO__Set_Kind_Handlers(kUndoInstanceEditTrim, {nullptr, [](WindowRef window) -> SInt32 {
-                                Quick_Popup_Movie_class__* popup = objectOfUndoWindow(window);
-                                return popup ? popup->Undo() : -1;
-                            }});
+    return {{kUndoInstanceEditTrim, {nullptr, [](WindowRef window) -> SInt32 {
+                 Quick_Popup_Movie_class__* popup = objectOfUndoWindow(window);
+                 return popup ? popup->Undo() : -1;
+             }}}};
 }

@@ -18,6 +18,7 @@
 #include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
+#include "core/undo_record.h"
 #include "core/window_object_type.h"
 
 #include <memory>
@@ -288,5 +289,5 @@ SInt32 MENU__Mark_Out();
 SInt32 MENU__Mark_In_Extend();
 SInt32 MENU__Mark_Out_Extend();
 
-// Registers the window undo of instance edit movies with the undo dispatcher.
-void registerInstanceEditMovieUndo();
+// The undo of instance edit movies' trims.
+Undo_Kinds instanceEditMovieUndoKinds();

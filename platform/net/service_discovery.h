@@ -24,6 +24,8 @@ public:
     virtual ~ServiceDiscovery() = default;
     // Browses for the type ("_x._udp."); the events go to `events` until stop.
     virtual bool browse(const std::string& type, DiscoveryEvents events) = 0;
+    // Publishes a service of the type under the name, on every host name the system's discovery
+    // takes while it runs; false when the discovery refuses it.
     virtual bool publish(const std::string& name, const std::string& type, std::uint16_t port) = 0;
     // Resolves a found service; its address comes through `resolved`, IPv4 only.
     virtual void resolve(const std::string& name, const std::string& type) = 0;

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <sys/time.h>
 
@@ -111,25 +113,28 @@ std::string avahiType(std::string type)
 
 class AvahiDiscovery : public ServiceDiscovery {
 public:
-    explicit AvahiDiscovery(AvahiClient* client) : client_(client) {}
     ~AvahiDiscovery() override
     {
         stop();
-        avahi_client_free(client_);
+        if (client_)
+            avahi_client_free(client_);
     }
 
     static AvahiDiscovery* make()
     {
+        // The client tells its first state from within avahi_client_new, so the object comes first.
+        auto discovery = std::unique_ptr<AvahiDiscovery>(new AvahiDiscovery);
         int error = 0;
-        AvahiClient* client = avahi_client_new(&kQtPoll, static_cast<AvahiClientFlags>(0), nullptr, nullptr, &error);
-        if (!client) {
+        discovery->client_ =
+            avahi_client_new(&kQtPoll, static_cast<AvahiClientFlags>(0), &AvahiDiscovery::clientChanged, discovery.get(), &error);
+        if (!discovery->client_) {
             static bool told = false;
             if (!told)
                 std::fprintf(stderr, "Service discovery is off: %s\n", avahi_strerror(error));
             told = true;
             return nullptr;
         }
-        return new AvahiDiscovery(client);
+        return discovery.release();
     }
 
     bool browse(const std::string& type, DiscoveryEvents events) override
@@ -140,14 +145,13 @@ public:
         return browser_ != nullptr;
     }
 
+    // The service is added to the daemon's records once the daemon has established its host name,
+    // and again each time it establishes another (after a conflict with a computer of the same
+    // name): a service added before carries a host name that no longer answers.
     bool publish(const std::string& name, const std::string& type, std::uint16_t port) override
     {
-        group_ = avahi_entry_group_new(client_, nullptr, nullptr);
-        if (!group_)
-            return false;
-        const int added = avahi_entry_group_add_service(group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, static_cast<AvahiPublishFlags>(0),
-                                                        name.c_str(), avahiType(type).c_str(), nullptr, nullptr, port, nullptr);
-        return added == 0 && avahi_entry_group_commit(group_) == 0;
+        published_ = Published{name, avahiType(type), port};
+        return addPublished();
     }
 
     void resolve(const std::string& name, const std::string& type) override
@@ -181,11 +185,50 @@ public:
         if (group_)
             avahi_entry_group_free(group_);
         group_ = nullptr;
+        published_.reset();
         seen_.clear();
         events_ = {};
     }
 
 private:
+    struct Published {
+        std::string name;
+        std::string type;
+        std::uint16_t port = 0;
+    };
+
+    AvahiDiscovery() = default;
+
+    // Adds the published service while the daemon runs; false when the daemon refuses it.
+    bool addPublished()
+    {
+        if (!published_ || !client_ || avahi_client_get_state(client_) != AVAHI_CLIENT_S_RUNNING)
+            return true;
+        if (!group_)
+            group_ = avahi_entry_group_new(client_, nullptr, nullptr);
+        if (!group_)
+            return false;
+        if (!avahi_entry_group_is_empty(group_))
+            return true;
+        const int added =
+            avahi_entry_group_add_service(group_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, static_cast<AvahiPublishFlags>(0),
+                                          published_->name.c_str(), published_->type.c_str(), nullptr, nullptr, published_->port, nullptr);
+        return added == 0 && avahi_entry_group_commit(group_) == 0;
+    }
+
+    // While the daemon establishes a host name its records are withdrawn: the service leaves them
+    // and is added again, under the new host name, once the daemon runs.
+    static void clientChanged(AvahiClient* client, AvahiClientState state, void* userdata)
+    {
+        auto* self = static_cast<AvahiDiscovery*>(userdata);
+        if (state == AVAHI_CLIENT_S_REGISTERING || state == AVAHI_CLIENT_S_COLLISION) {
+            if (self->group_)
+                avahi_entry_group_reset(self->group_);
+        } else if (state == AVAHI_CLIENT_S_RUNNING && self->client_ == client && !self->addPublished()) {
+            std::fprintf(stderr, "Service discovery could not publish %s again\n", self->published_->name.c_str());
+        }
+    }
+
     static void browsed(AvahiServiceBrowser*, AvahiIfIndex, AvahiProtocol, AvahiBrowserEvent event, const char* name, const char*,
                         const char*, AvahiLookupResultFlags, void* userdata)
     {
@@ -210,9 +253,10 @@ private:
         self->events_.resolved(name, text);
     }
 
-    AvahiClient* client_;
+    AvahiClient* client_ = nullptr;
     AvahiServiceBrowser* browser_ = nullptr;
     AvahiEntryGroup* group_ = nullptr;
+    std::optional<Published> published_;
     std::map<std::string, AvahiServiceResolver*> resolvers_;
     std::set<std::string> seen_;
     DiscoveryEvents events_;

@@ -1,4 +1,5 @@
 #include "app/companion_coding.h"
+#include "app/remote_communication.h"
 #include "objects/timeline_fixture.h"
 #include "remote/companion_server.h"
 #include "remote/companion_test_client.h"
@@ -18,7 +19,7 @@ std::string codingText(CFStringRef string)
 
 class CompanionCoding : public WrappedTimeline {
 protected:
-    static void SetUpTestSuite() { registerCompanionLink(); }
+    static void SetUpTestSuite() { registerRemoteServices(); }
 
     // The status and body of a POST to the path.
     platform::net::HTTPResponse send(const std::string& path, const std::string& body)

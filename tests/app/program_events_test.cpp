@@ -4,6 +4,7 @@
 #include "remote/communication_errors.h"
 #include "remote/communication_events.h"
 #include "remote/inbound_server.h"
+#include "remote/services.h"
 #include "tests/support/pump_until.h"
 #include "ui/dialogs/dialog_helpers.h"
 
@@ -18,23 +19,18 @@ class ProgramEvents : public testing::Test {
 protected:
     ProgramEvents()
     {
-        COMM__inbound_actions actions;
+        COMM__inbound_actions& actions = remoteServices().inboundActions;
         actions.codeMessage = [this](const std::string& message) { seen_.push_back("code " + message); };
         actions.quickStart = [this] { seen_.push_back("start"); };
         actions.quickStop = [this] { seen_.push_back("stop"); };
         actions.resume = [this] { seen_.push_back("resume"); };
         actions.pause = [this] { seen_.push_back("pause"); };
         actions.update = [this] { seen_.push_back("update"); };
-        COMM__setInboundActions(actions);
-        COMM__setErrorDisplay([this](const std::string& text) { seen_.push_back("error " + text); });
-        COMM__setLogDisplay([this](const std::string& text) { seen_.push_back("log " + text); });
+        remoteServices().showError = [this](const std::string& text) { seen_.push_back("error " + text); };
+        remoteServices().showLogLine = [this](const std::string& text) { seen_.push_back("log " + text); };
     }
-    ~ProgramEvents() override
-    {
-        COMM__setInboundActions({});
-        COMM__setErrorDisplay(nullptr);
-        COMM__setLogDisplay(nullptr);
-    }
+    ~ProgramEvents() override { remoteServices() = kept_; }
+    const RemoteServices kept_ = remoteServices();
     std::vector<std::string> seen_;
 };
 

@@ -7,10 +7,20 @@
 #include "analysis/matrix/matrix_window.h"
 #include "app/quitting.h"
 #include "codewindow/legacy/services.h"
+#include "codewindow/legacy/code_input_coding.h"
+#include "codewindow/legacy/code_input_editing.h"
+#include "model/timeline/label_undo_kinds.h"
+#include "moviemaking/organiser/organiser_model.h"
+#include "moviewindow/instance_edit/instance_edit_movie.h"
+#include "timeline/window/labels_master_list_editor.h"
+#include "ui/list_organiser.h"
 #include "core/services.h"
 #include "model/capture/services.h"
 #include "movie/services.h"
 #include "moviemaking/export/services.h"
+#include "remote/companion_server.h"
+#include "remote/services.h"
+#include "settings/services.h"
 #include "spreadsheet/services.h"
 #include "timeline/window/services.h"
 #include "ui/services.h"
@@ -206,6 +216,8 @@ TEST(HooksIntoTheApplication, RegisterHooksFillsTheServicesOfTheModelTheSheetsAn
     const auto making = filledIn(movieMakingServices());
     const auto timelines = filledIn(timelineServices());
     const auto codeWindows = filledIn(codeWindowServices());
+    const auto remote = filledIn(remoteServices());
+    const auto inbound = filledIn(remoteServices().inboundActions);
     const struct {
         const char* name;
         bool filled;
@@ -290,9 +302,77 @@ TEST(HooksIntoTheApplication, RegisterHooksFillsTheServicesOfTheModelTheSheetsAn
         {"making organisedTableDoubleClick", making(&MovieMakingServices::organisedTableDoubleClick)},
         {"timelines closeWindow", timelines(&TimelineServices::closeWindow)},
         {"codeWindows keptOpenByCapture", codeWindows(&CodeWindowServices::keptOpenByCapture)},
+        {"remote showError", remote(&RemoteServices::showError)},
+        {"remote showLogLine", remote(&RemoteServices::showLogLine)},
+        {"remote recordStartDate", remote(&RemoteServices::recordStartDate)},
+        {"inboundActions codeMessage", inbound(&COMM__inbound_actions::codeMessage)},
+        {"inboundActions quickStart", inbound(&COMM__inbound_actions::quickStart)},
+        {"inboundActions quickStop", inbound(&COMM__inbound_actions::quickStop)},
+        {"inboundActions resume", inbound(&COMM__inbound_actions::resume)},
+        {"inboundActions pause", inbound(&COMM__inbound_actions::pause)},
+        {"inboundActions update", inbound(&COMM__inbound_actions::update)},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(c.filled) << c.name;
+}
+
+// The panes built in the application reach the preferences window's slots, and every route the
+// companion's server answers is made by a router.
+TEST(HooksIntoTheApplication, RegisterHooksGivesThePreferencesWindowItsPanesAndTheCompanionServerItsRoutes)
+{
+    std::set<std::string> slots;
+    for (const auto& [slot, make] : settingsServices().panes)
+        if (make)
+            slots.insert(slot);
+    EXPECT_EQ(slots, (std::set<std::string>{"KQFenwyRemotePreferenceViewController", "pref_Apple_Remote", "pref_Movies", "pref_Palisade"}));
+
+    const GZ32HTTPConnection router;
+    std::set<std::string> paths;
+    for (const auto& [path, handler] : router.requestHandlers())
+        paths.insert(path);
+    EXPECT_EQ(paths, (std::set<std::string>{"/gz32/coding/append-instance", "/gz32/coding/append-label", "/gz32/coding/append-row",
+                                            "/gz32/coding/prepare-undo", "/gz32/coding/remove-instance", "/gz32/coding/remove-label",
+                                            "/gz32/coding/set-instance-notes", "/gz32/movie-control", "/gz32/open-64-connection",
+                                            "/gz32/start-timeline-sync"}));
+}
+
+// Every undo kind has what its owner does with it once start-up has run: an undo, and a
+// preparation where the kind remembers the state before the edit; no other kind has an entry.
+TEST(HooksIntoTheApplication, RegisterHooksGivesEveryUndoKindWhatItsOwnerDoes)
+{
+    constexpr SInt32 kMovieSegmentEdit = 33;   // private to the movie windows
+    const struct {
+        const char* name;
+        SInt32 kind;
+        bool prepares;
+    } cases[] = {
+        {"timeline edit", kUndoTimelineEdit, true},
+        {"label added", timeline::kUndoLabelAdded, true},
+        {"labels hidden", timeline::kUndoLabelsHidden, true},
+        {"label moved", timeline::kUndoLabelMoved, true},
+        {"labels sorted", timeline::kUndoLabelsSorted, true},
+        {"labels master list", kUndoLabelsMasterList, false},
+        {"code press", kUndoLegacyCodePress, false},
+        {"code button deleted", kUndoLegacyDelete, false},
+        {"code button moved", kUndoLegacyMove, false},
+        {"code button resized", kUndoLegacyResize, false},
+        {"movie segment edit", kMovieSegmentEdit, false},
+        {"instance edit trim", kUndoInstanceEditTrim, false},
+        {"organiser contents removed", kUndoOrganiserContentsRemoved, false},
+        {"organiser clip split", kUndoOrganiserClipSplit, false},
+        {"organiser clips deleted", kUndoOrganiserClipsDeleted, false},
+        {"organiser clips dragged", kUndoOrganiserClipsDragged, false},
+        {"organiser label added", kUndoOrganiserLabelAdded, false},
+        {"organiser labels hidden", kUndoOrganiserLabelsHidden, false},
+        {"list rows hidden", kUndoListRowsHidden, false},
+        {"list rows reordered", kUndoListRowsReordered, true},
+    };
+    for (const auto& c : cases) {
+        const Undo_Kind_Handlers handlers = UNDO__Kind_Handlers(c.kind);
+        EXPECT_NE(handlers.undo, nullptr) << c.name;
+        EXPECT_EQ(handlers.prepare != nullptr, c.prepares) << c.name;
+    }
+    EXPECT_EQ(coreServices().undoKinds.size(), std::size(cases));
 }
 
 TEST(HooksIntoTheApplication, DefaultsAnswerSafely)

@@ -1,7 +1,7 @@
 // Requests to the companion link's loopback server: any bytes are read within the parser's bounds,
 // and every complete request is routed (with the server's token, so that the handlers' checks run)
 // without harm; no timeline is open, so nothing is changed.
-#include "app/companion_coding.h"
+#include "app/remote_communication.h"
 #include "platform/cf/cf.h"
 #include "platform/net/http_request.h"
 #include "remote/companion_server.h"
@@ -14,7 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     NSAutoreleasePool pool;
-    static const bool registered = (registerCompanionLink(), true);
+    static const bool registered = (registerRemoteServices(), true);
     static GZ32HTTPConnection router;
     (void)registered;
     std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -917,7 +917,6 @@ TEST_F(MovieDisplay, FilesThatAreNoMoviesAreToldAndOpenNoWindow)
 
 TEST_F(MovieDisplay, EditMenuCutsTheMarkedSectionOfTheKeyMovieWindowAndUndoPutsItBack)
 {
-    registerMovieSegmentUndo();
     QTMovie* movie = openMovie("clip.mov");
     Movie_Display_Class__* display = displayOf(movie);
     ASSERT_NE(display, nullptr);
@@ -991,7 +990,6 @@ TEST_F(MovieDisplay, ClosingAnEditedMovieAsksWhetherToSaveIt)
 // nothing and keeps the earlier undo.
 TEST_F(MovieDisplay, MovieSegmentRowsEditTheFrontMovieDisplayWindow)
 {
-    registerMovieSegmentUndo();
     QTMovie* movie = openMovie("clip.mov");
     Movie_Display_Class__* display = displayOf(movie);
     ASSERT_NE(display, nullptr);

@@ -1,4 +1,4 @@
-#include "app/companion_coding.h"
+#include "app/remote_communication.h"
 #include "platform/appkit/bundle.h"
 #include "remote/companion_link.h"
 #include "support/environment.h"
@@ -21,7 +21,7 @@ class CompanionProxy : public testing::Test {
 protected:
     CompanionProxy()
     {
-        registerCompanionLink();
+        registerRemoteServices();
         fs::create_directories(folder_ / "Quillmatch64.app");
         bundle_ = new NSBundle(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(folder_.string())).get());
         NSBundle::setMainBundle(bundle_);

@@ -1,4 +1,4 @@
-#include "app/companion_coding.h"
+#include "app/remote_communication.h"
 #include "remote/companion_link.h"
 #include "remote/companion_server.h"
 #include "remote/companion_test_client.h"
@@ -78,7 +78,7 @@ std::string goodHeaders()
 
 class CompanionRouting : public testing::Test {
 protected:
-    static void SetUpTestSuite() { registerCompanionLink(); }
+    static void SetUpTestSuite() { registerRemoteServices(); }
 
     int statusFor(const std::string& bytes)
     {
@@ -171,7 +171,7 @@ TEST(CompanionResponses, JSONResponsesAreReadInChunks)
 
 TEST(CompanionServer, ServesOnLoopbackWithItsTokenOnly)
 {
-    registerCompanionLink();
+    registerRemoteServices();
     GZ32HTTPServer server;
     server.start();
     ASSERT_TRUE(server.isRunning());
@@ -206,7 +206,7 @@ TEST(CompanionServer, ServesOnLoopbackWithItsTokenOnly)
 // that has shown the token; one that sends nothing is closed long before the idle time of a client.
 TEST(CompanionServer, IdleConnectionsWithoutTheTokenDoNotLockOutAClientThatHasIt)
 {
-    registerCompanionLink();
+    registerRemoteServices();
     GZ32HTTPServer server;
     server.start();
     ASSERT_TRUE(server.isRunning());

@@ -7,6 +7,7 @@
 #include "remote/communication_errors.h"
 #include "remote/control_packets.h"
 #include "remote/outbound_connections.h"
+#include "remote/services.h"
 #include "support/pump_until.h"
 #include "support/scoped_preference.h"
 
@@ -122,18 +123,17 @@ protected:
             if (!silent_)
                 simulator_.sendReply(reply, sender);
         }));
-        COMM__setErrorDisplay([this](const std::string& text) { errors_.push_back(text); });
-        COMM__setLogDisplay([](const std::string&) {});
-        COMM__setStartDateRecorder([this](const std::string& file, double seconds) {
+        kept_ = remoteServices();
+        remoteServices().showError = [this](const std::string& text) { errors_.push_back(text); };
+        remoteServices().showLogLine = [](const std::string&) {};
+        remoteServices().recordStartDate = [this](const std::string& file, double seconds) {
             dates_.push_back(file + " " + std::to_string(static_cast<long long>(seconds)));
             return true;
-        });
+        };
     }
     void TearDown() override
     {
-        COMM__setErrorDisplay(nullptr);
-        COMM__setLogDisplay(nullptr);
-        COMM__setStartDateRecorder(nullptr);
+        remoteServices() = kept_;
         COMM__connections& list = COMM__client_connections();
         while (list.num_connections() > 0)
             list.remove_connection_id(list.get_id(0));
@@ -149,6 +149,7 @@ protected:
     platform::net::UdpListener simulator_;
     std::vector<std::string> received_, errors_, dates_;
     bool silent_ = false;
+    RemoteServices kept_;
     const ScopedPreference communicationOn_{CFSTR("Communication"), CFSTR("kill_all"), false};
     const ScopedPreference controlSystem_{CFSTR("Communication"), CFSTR("use_amx"), true};
 };

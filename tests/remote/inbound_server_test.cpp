@@ -11,6 +11,7 @@
 #include "remote/communication_errors.h"
 #include "remote/inbound_server.h"
 #include "remote/outbound_connections.h"
+#include "remote/services.h"
 #include "remote/udp_transport.h"
 #include "support/pump_until.h"
 #include "support/scoped_preference.h"
@@ -39,15 +40,15 @@ protected:
         actions.codeMessage = [this](const std::string& message) { acted_.push_back("code " + message); };
         actions.quickStart = [this] { acted_.push_back("start"); };
         actions.quickStop = [this] { acted_.push_back("stop"); };
-        COMM__setInboundActions(actions);
-        COMM__setErrorDisplay([this](const std::string& text) { shown_.push_back(text); });
+        remoteServices().inboundActions = actions;
+        remoteServices().showError = [this](const std::string& text) { shown_.push_back(text); };
     }
     ~InboundServerTest() override
     {
-        COMM__setInboundActions({});
-        COMM__setErrorDisplay(nullptr);
+        remoteServices() = kept_;
         platform::setKeychain(nullptr);
     }
+    const RemoteServices kept_ = remoteServices();
 
     static std::string request(const char* command, const std::string& digest, double sent = kNow)
     {

@@ -7,6 +7,7 @@
 #include "platform/security/keychain.h"
 #include "remote/communication_errors.h"
 #include "remote/legacy_server.h"
+#include "remote/services.h"
 #include "remote/udp_transport.h"
 #include "support/pump_until.h"
 #include "support/scoped_preference.h"
@@ -33,16 +34,16 @@ protected:
         COMM__inbound_actions actions;
         actions.codeMessage = [this](const std::string& message) { acted_.push_back("code " + message); };
         actions.update = [this] { acted_.push_back("update"); };
-        COMM__setInboundActions(actions);
-        COMM__setErrorDisplay([](const std::string&) {});
+        remoteServices().inboundActions = actions;
+        remoteServices().showError = [](const std::string&) {};
     }
     ~LegacyServerTest() override
     {
         server_.quit_server();
-        COMM__setInboundActions({});
-        COMM__setErrorDisplay(nullptr);
+        remoteServices() = kept_;
         platform::setKeychain(nullptr);
     }
+    const RemoteServices kept_ = remoteServices();
 
     // A signed request of the command with the extra elements.
     static std::string request(const std::string& command, const std::string& elements = "", const std::string& digest = kLegacyDigest)

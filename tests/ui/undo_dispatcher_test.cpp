@@ -1,5 +1,6 @@
 // The application's undo record: what Undo_last_Thing runs for a recorded kind and window, and
 // when it leaves the record alone.
+#include "core/services.h"
 #include "core/window_types.h"
 #include "tests/ui/fake_windows.h"
 #include "ui/keyboard_focus.h"
@@ -40,8 +41,8 @@ protected:
     {
         g_ran.clear();
         g_undo_result = 0;
-        UNDO__Set_Kind_Handlers(kKind, {[](WindowRef) { g_ran += "prepare "; },
-                                        [](WindowRef) { g_ran += "undo "; return g_undo_result; }});
+        coreServices().undoKinds[kKind] = {[](WindowRef) { g_ran += "prepare "; },
+                                           [](WindowRef) { g_ran += "undo "; return g_undo_result; }};
         kept_ = WINDOW__Register_Kind(kWindowType, std::make_unique<WindowWithOwnUndo>());
         recorded_ = carbon(kWindowType);
         other_ = carbon(kWindowType);
@@ -49,7 +50,7 @@ protected:
     }
     ~UndoDispatcher() override
     {
-        UNDO__Set_Kind_Handlers(kKind, {});
+        coreServices().undoKinds.erase(kKind);
         WINDOW__Register_Kind(kWindowType, std::move(kept_));
         Zero_flag_for_Undo();
         SetUserFocusWindow_(nullptr);

@@ -81,8 +81,6 @@ void registerTimelineHooks()
     registerTimelineMiniaturising();
     registerTimelineWindowMoving();
     registerLabelsMasterListEditor();
-    timeline::registerLabelUndo();
-    timeline::registerTimelineEditUndo();
     timeline::setMovieMaker([](Time_Line__& timeline, CFStringRef source) -> NSWindow* {
         WindowRef made = nullptr;
         PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, source);

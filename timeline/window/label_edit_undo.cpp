@@ -58,12 +58,12 @@ SInt32 restorePositions(WindowRef window)
 
 }  // namespace
 
-void registerLabelUndo()
+Undo_Kinds labelUndoKinds()
 {
-    UNDO__Set_Kind_Handlers(kUndoLabelAdded, {endPendingLabelUndo, swapHiddenLabels});
-    UNDO__Set_Kind_Handlers(kUndoLabelsHidden, {endPendingLabelUndo, swapHiddenLabels});
-    UNDO__Set_Kind_Handlers(kUndoLabelMoved, {rememberPositions, restorePositions});
-    UNDO__Set_Kind_Handlers(kUndoLabelsSorted, {rememberPositions, restorePositions});
+    return {{kUndoLabelAdded, {endPendingLabelUndo, swapHiddenLabels}},
+            {kUndoLabelsHidden, {endPendingLabelUndo, swapHiddenLabels}},
+            {kUndoLabelMoved, {rememberPositions, restorePositions}},
+            {kUndoLabelsSorted, {rememberPositions, restorePositions}}};
 }
 
 }  // namespace timeline

@@ -8,11 +8,12 @@
 // two undo values (core/undo_flags.h). Main thread only.
 #pragma once
 
+#include "core/undo_record.h"
 #include "model/timeline/label_undo_kinds.h"
 
 namespace timeline {
 
-// Registers the kinds above with the dispatcher.
-void registerLabelUndo();
+// What the kinds above do.
+Undo_Kinds labelUndoKinds();
 
 }  // namespace timeline

@@ -405,10 +405,14 @@ SInt32 Update_Menu_list_handle_for_TextEdit_window_and_Invalidate(Time_Line__& t
 void registerLabelsMasterListEditor()
 {
     WINDOW__Register_Kind(EDIT_LABELS_LIST_TIMELINE_WINDOW, std::make_unique<EditorWindowKind>());
-    UNDO__Set_Kind_Handlers(kUndoLabelsMasterList, {nullptr, [](WindowRef window) -> SInt32 {
-                                                        Time_Line__* timeline = timelineOfWindow(window);
-                                                        if (!timeline)
-                                                            return -1;
-                                                        return Undo_Edit_Labels_master_list__IS_THIS_USED_2011_08_29(*timeline);
-                                                    }});
+}
+
+Undo_Kinds labelsMasterListUndoKinds()
+{
+    return {{kUndoLabelsMasterList, {nullptr, [](WindowRef window) -> SInt32 {
+                 Time_Line__* timeline = timelineOfWindow(window);
+                 if (!timeline)
+                     return -1;
+                 return Undo_Edit_Labels_master_list__IS_THIS_USED_2011_08_29(*timeline);
+             }}}};
 }

@@ -9,6 +9,7 @@
 // Main thread only.
 #pragma once
 
+#include "core/undo_record.h"
 #include "platform/appkit/text/text_view.h"
 #include "platform/appkit/views/window.h"
 #include "platform/cf/base.h"
@@ -88,6 +89,7 @@ SInt32 Sort_Timeline_Edit_Labels_Master_List_Alphabetically(Time_Line__& timelin
 // The editor shows the timeline's list again. 0; -1 without an editor.
 SInt32 Update_Menu_list_handle_for_TextEdit_window_and_Invalidate(Time_Line__& timeline);
 
-// Registers the undo of kind 15 and the editor windows' own undo (Edit > Undo while one is key).
-// Once, at start-up.
+// Registers the editor windows' own undo (Edit > Undo while one is key). Once, at start-up.
 void registerLabelsMasterListEditor();
+// The undo of kind 15: the timeline's labels list as it was.
+Undo_Kinds labelsMasterListUndoKinds();

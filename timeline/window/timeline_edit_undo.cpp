@@ -31,9 +31,9 @@ SInt32 undoTimelineEdit(WindowRef window)
 
 }  // namespace
 
-void registerTimelineEditUndo()
+Undo_Kinds timelineEditUndoKinds()
 {
-    UNDO__Set_Kind_Handlers(kUndoTimelineEdit, {rememberRowPositions, undoTimelineEdit});
+    return {{kUndoTimelineEdit, {rememberRowPositions, undoTimelineEdit}}};
 }
 
 }  // namespace timeline

@@ -5,8 +5,11 @@
 // two runs, never both, so no step is undone twice. Main thread only.
 #pragma once
 
+#include "core/undo_record.h"
+
 namespace timeline {
 
-void registerTimelineEditUndo();
+// What kind 39 (kUndoTimelineEdit) does.
+Undo_Kinds timelineEditUndoKinds();
 
 }  // namespace timeline

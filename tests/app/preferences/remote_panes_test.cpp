@@ -3,6 +3,7 @@
 // defaults only on OK.
 #include "app/preferences/hotkey_recording.h"
 #include "app/preferences/remote_panes.h"
+#include "app/settings_services.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
@@ -124,7 +125,7 @@ TEST(RemotePanes, TheKeyCodeRemoteSwitchIsStoredOnlyOnOk)
 // a slot nobody registered stays empty.
 TEST(RemotePanes, ThePreferencesWindowHostsThemInTheirSlots)
 {
-    registerRemotePreferencePanes();
+    registerSettingsServices();
     for (const char* slot : {"pref_Apple_Remote", "pref_Palisade", "KQFenwyRemotePreferenceViewController"}) {
         const auto pane = CFRef<KQPreferencePane*>::adopt(makePreferencePane(slot));
         ASSERT_NE(pane->view(), nullptr) << slot;

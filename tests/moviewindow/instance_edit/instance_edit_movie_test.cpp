@@ -35,7 +35,6 @@ protected:
         timeline.Add_Instance(1, 10, 20, 0, 0);
         timeline.Add_Instance(1, 30, 40, 0, 0);
         view(0, 0, 700);
-        registerInstanceEditMovieUndo();
         Initialise_Menu_Bar();
     }
     ~InstanceEditMovie() override { closeInstanceEditMovies(); }

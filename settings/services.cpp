@@ -1,0 +1,7 @@
+#include "settings/services.h"
+
+SettingsServices& settingsServices()
+{
+    static SettingsServices services;
+    return services;
+}
