@@ -134,7 +134,7 @@ void Time_Line__::Dispose_Rows()
     timeline::AddressOrderedReleases texts;
     texts.reserve(records.size() * 8);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        timeline::prefetchContentAhead(
+        timeline::prefetchRecordsAndLabelsAhead(
             [&](std::size_t ahead) { return i + ahead < records.size() ? records[i + ahead].get() : nullptr; });
         instance_STRUCT& record = *records[i];
         for (const auto& label : record.labels) {
