@@ -29,9 +29,11 @@ SInt32 sg_timelines_made = 0;
 // View changes before a close asks to save the timeline, and the count a zoom raises them to.
 constexpr UInt32 kViewChangesBeforeMarking = 15;
 constexpr UInt32 kViewChangesAfterAZoom = 20;
-// A record owns some twenty small blocks (labels' texts and paths): the heap merges those of this
-// many records at a time, while they are still in the caches (platform/toolbox/heap_tidying.h).
+// The heap merges the small blocks of this many freed records (their label lists, long ids and
+// notes) at a time, while they are still in the caches (platform/toolbox/heap_tidying.h).
 constexpr std::size_t kRecordsBetweenHeapTidyings = 256;
+// Room is made for the texts of this many labels a record at first (more make the list grow).
+constexpr std::size_t kLabelsPerRecordAtFirst = 4;
 
 }  // namespace
 
@@ -132,7 +134,7 @@ void Time_Line__::Dispose_Rows()
     // The labels' texts and paths, and the free texts, are shared with later records (a merge's
     // survivor shares what it absorbed): they are released last, in their own address order.
     timeline::AddressOrderedReleases texts;
-    texts.reserve(records.size() * 8);
+    texts.reserve(records.size() * (2 * kLabelsPerRecordAtFirst + 1));
     for (std::size_t i = 0; i < records.size(); ++i) {
         timeline::prefetchRecordsAndLabelsAhead(
             [&](std::size_t ahead) { return i + ahead < records.size() ? records[i + ahead].get() : nullptr; });
