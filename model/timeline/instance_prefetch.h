@@ -88,6 +88,21 @@ template <bool kWithPaths = false, typename RecordAt>
         prefetchPathsAhead(recordAt);
 }
 
+// The same for a pass that frees the records and their labels, and reads nothing they point to:
+// each whole record, its label list and its labels.
+template <typename RecordAt>
+[[gnu::always_inline]] inline void prefetchRecordsAndLabelsAhead(RecordAt recordAt)
+{
+    if (const instance_STRUCT* r = recordAt(12))
+        prefetchBytes(r, sizeof(instance_STRUCT));
+    if (const instance_STRUCT* r = recordAt(6); r && !r->labels.empty())
+        prefetchBytes(r->labels.data(), r->labels.size() * sizeof(r->labels[0]));
+    if (const instance_STRUCT* r = recordAt(2)) {
+        for (const auto& label : r->labels)
+            prefetchBytes(label.get(), sizeof(xLabels_class__));
+    }
+}
+
 // The same for a walk over a row's slots 1 to count, now at slot i.
 [[gnu::always_inline]] inline void prefetchAhead(const row_struct& row, SInt32 i, SInt32 count)
 {

@@ -6,6 +6,7 @@
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "core/time.h"
+#include "address_ordered_releases.h"
 #include "instance_copying.h"
 #include "instance_prefetch.h"
 #include "model/capture/legacy_capture_state.h"
@@ -28,9 +29,11 @@ SInt32 sg_timelines_made = 0;
 // View changes before a close asks to save the timeline, and the count a zoom raises them to.
 constexpr UInt32 kViewChangesBeforeMarking = 15;
 constexpr UInt32 kViewChangesAfterAZoom = 20;
-// A record owns some twenty small blocks (labels' texts and paths): the heap merges those of this
-// many records at a time, while they are still in the caches (platform/toolbox/heap_tidying.h).
+// The heap merges the small blocks of this many freed records (their label lists, long ids and
+// notes) at a time, while they are still in the caches (platform/toolbox/heap_tidying.h).
 constexpr std::size_t kRecordsBetweenHeapTidyings = 256;
+// Room is made for the texts of this many labels a record at first (more make the list grow).
+constexpr std::size_t kLabelsPerRecordAtFirst = 4;
 
 }  // namespace
 
@@ -128,17 +131,26 @@ void Time_Line__::Dispose_Rows()
     for (const auto& row : rows_)
         std::ranges::move(row->instances_, std::back_inserter(records));
     std::ranges::sort(records, {}, [](const auto& record) { return record.get(); });
-    // What each record owns lies apart from it: it is asked for ahead, as a long copy does, with
-    // the label paths' strings, which freeing releases.
+    // The labels' texts and paths, and the free texts, are shared with later records (a merge's
+    // survivor shares what it absorbed): they are released last, in their own address order.
+    timeline::AddressOrderedReleases texts;
+    texts.reserve(records.size() * (2 * kLabelsPerRecordAtFirst + 1));
     for (std::size_t i = 0; i < records.size(); ++i) {
-        timeline::prefetchContentAhead<true>(
+        timeline::prefetchRecordsAndLabelsAhead(
             [&](std::size_t ahead) { return i + ahead < records.size() ? records[i + ahead].get() : nullptr; });
+        instance_STRUCT& record = *records[i];
+        for (const auto& label : record.labels) {
+            texts.add(label->c_label_cfMut);
+            texts.add(label->c_LABELS_mut_array);
+        }
+        texts.add(record.free_text);
         records[i].reset();
         if (i % kRecordsBetweenHeapTidyings == kRecordsBetweenHeapTidyings - 1)
             Tidy_Freed_Small_Blocks();
     }
     records.clear();
     rows_.clear();
+    texts.releaseAll();
 }
 
 SInt32 Time_Line__::Instance__Delete_All_Instances_from_memory_in_Row(SInt32 row)

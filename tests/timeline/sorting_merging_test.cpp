@@ -1,10 +1,15 @@
 #include "timeline_fixture.h"
 
+#include "model/timeline/instance_copying.h"
+
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -137,6 +142,51 @@ TEST_F(TimelineTest, SurvivorCarriesLabelsAndFreeTexts)
     EXPECT_EQ(labels(1, 2), (std::vector<std::string>{"Won", "Kick"}));
     EXPECT_EQ(CFStringToUTF8(record(1, 2).free_text.get()), "long");
     EXPECT_EQ(timeline.XLABELS__Count_number_of_visible_labels_in_Row(1), 4);
+}
+
+// Merges and copies share labels' texts and paths and free texts between records and timelines:
+// a timeline closing after its rows merged gives back its own holds only, and the timeline it was
+// copied from reads every label and text as before.
+TEST_F(TimelineTest, ClosingATimelineLeavesTheTextsItSharesAsTheyWere)
+{
+    rows(2);
+    for (SInt32 row : {1, 2}) {
+        for (int i = 0; i < 60; ++i) {
+            const double start = i * 3.0;
+            const SInt32 n = add(row, start, start + (i % 4 == 0 ? 8 : 2));
+            label(row, n, {i % 2 ? "Won" : "Lost", "Outcome"});
+            label(row, n, {"Kick"});
+            if (i % 5 == 0)
+                record(row, n).free_text =
+                    CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, CFSTR("note")));
+        }
+    }
+    timeline.Completely_Sort_out_All_instances_with_Rationalisation(1);
+    const auto contents = [this] {
+        std::vector<std::pair<std::vector<std::string>, std::string>> held;
+        for (SInt32 row : {1, 2}) {
+            for (SInt32 n = 1; n <= timeline.Get_Number_Of_Instances_In_row_Abs(row); ++n) {
+                const instance_STRUCT& r = record(row, n);
+                std::vector<std::string> texts = labels(row, n);
+                for (const auto& l : r.labels)
+                    texts.push_back(CFStringToUTF8(l->c_label_cfMut.get()));
+                held.emplace_back(std::move(texts), r.free_text ? CFStringToUTF8(r.free_text.get()) : "");
+            }
+        }
+        return held;
+    };
+    const auto before = contents();
+    ASSERT_GT(std::ranges::count_if(before, [](const auto& held) { return held.first.size() > 4; }), 5);
+    for (const bool mergeTheCopies : {false, true}) {
+        auto copy = std::make_unique<Time_Line__>();
+        copy->Add_Row();
+        for (SInt32 row : {1, 2})
+            timeline::copyRowInstances(timeline, row, *copy, 1, 0.5, 0);
+        if (mergeTheCopies)
+            copy->Completely_Sort_out_All_instances_with_Rationalisation(0);
+        copy.reset();
+        EXPECT_EQ(contents(), before) << (mergeTheCopies ? "copies merged" : "copies apart");
+    }
 }
 
 // A pile of equal instances, each newer than the one before, merges into the last along one
