@@ -51,6 +51,14 @@ CFStringRef soleKeyPath(NSExpression* expression, bool* elementWise)
     return soleKeyPath(expression->operand(), elementWise);
 }
 
+// Whether an expression's value is the same for every instance: a constant, or functions of one.
+bool isConstant(NSExpression* expression)
+{
+    while (expression && expression->expressionType() == NSFunctionExpressionType)
+        expression = expression->operand();
+    return expression && expression->expressionType() == NSConstantValueExpressionType;
+}
+
 void setNumber(CFMutableDictionaryRef values, CFStringRef key, double value)
 {
     auto number = CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
@@ -259,7 +267,7 @@ size_t InstanceRecordFilter_XB::compile(NSPredicate* predicate)
     } else if (auto* comparison = dynamic_cast<NSComparisonPredicate*>(predicate)) {
         bool elementWise = true;
         CFStringRef key = soleKeyPath(comparison->leftExpression(), &elementWise);
-        const bool constantRight = comparison->rightExpression()->expressionType() == NSConstantValueExpressionType;
+        const bool constantRight = isConstant(comparison->rightExpression());
         const NSComparisonPredicateModifier modifier = comparison->comparisonPredicateModifier();
         CFTypeRef right = comparison->rightExpression()->constantValue();
         node.key = key;

@@ -4,12 +4,13 @@
 //
 // InstanceRecordFilter_XB evaluates a predicate over the records with the predicate engine's own
 // results: a comparison that reads one text key (the code, the note, or each label's name or group
-// under ANY or ALL) is evaluated once per distinct text and remembered; "start, end or duration >
-// number" compares the numbers directly; any other comparison is evaluated on a dictionary of the
-// record's values, as for a live instance. Under an AND, a walk sifts the records a block at a
-// time by the number comparisons and the first labels condition (whose every label text it
-// evaluates first), the one that let fewer records through when both were last tried going
-// first; the other conditions are evaluated only for what the sift leaves.
+// under ANY or ALL) against a constant, or functions of one, is evaluated once per distinct text
+// and remembered; "start, end or duration > number" compares the numbers directly; any other
+// comparison is evaluated on a dictionary of the record's values, as for a live instance. Under an
+// AND, a walk sifts the records a block at a time by the number comparisons and the first labels
+// condition (whose every label text it evaluates first), the one that let fewer records through
+// when both were last tried going first; the other conditions are evaluated only for what the
+// sift leaves.
 #pragma once
 
 #include "platform/cf/predicate.h"

@@ -22,12 +22,29 @@ CFRef<NSExpression*> function(CFStringRef name, NSExpression* operand)
     return CFRef<NSExpression*>::adopt(NSExpression::expressionForFunction(name, operand));
 }
 
+CFRef<NSPredicate*> compare(NSExpression* left, NSExpression* right, NSComparisonPredicateModifier modifier,
+                            NSPredicateOperatorType type, NSComparisonPredicateOptions options = 0)
+{
+    return CFRef<NSPredicate*>::adopt(NSComparisonPredicate::initWithLeftExpression(left, right, modifier, type, options));
+}
+
+CFRef<NSExpression*> constant(CFTypeRef value)
+{
+    return CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(value));
+}
+
 CFRef<NSPredicate*> compare(NSExpression* left, CFTypeRef value, NSComparisonPredicateModifier modifier,
                             NSPredicateOperatorType type, NSComparisonPredicateOptions options = 0)
 {
-    auto right = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(value));
-    return CFRef<NSPredicate*>::adopt(
-        NSComparisonPredicate::initWithLeftExpression(left, right.get(), modifier, type, options));
+    return compare(left, constant(value).get(), modifier, type, options);
+}
+
+// Both sides through the function, as the white-space options have them.
+CFRef<NSPredicate*> compareThrough(CFStringRef name, NSExpression* left, CFStringRef text,
+                                   NSComparisonPredicateModifier modifier, NSPredicateOperatorType type)
+{
+    return compare(function(name, left).get(), function(name, constant(text).get()).get(), modifier, type,
+                   NSCaseInsensitivePredicateOption);
 }
 
 CFRef<CFNumberRef> number(double value)
@@ -125,6 +142,16 @@ TEST_F(InstanceRecords, TheFilterAgreesWithThePredicateOnTheLiveValues)
         {"a group that is missing reads as empty", compare(groups.get(), CFSTR(""), NSAnyPredicateModifier,
                                                            NSEqualToPredicateOperatorType)},
         {"trimmed names", compare(trimmed.get(), CFSTR("Right"), NSAnyPredicateModifier, NSEqualToPredicateOperatorType)},
+        {"names and a text without white space",
+         compareThrough(CFSTR("f_removeWhitespaceForSearch"), names.get(), CFSTR("long PASS"), NSAnyPredicateModifier,
+                        NSLikePredicateOperatorType)},
+        {"all groups and a trimmed text", compareThrough(CFSTR("f_trimWhitespaceForSearch"), groups.get(), CFSTR(" pass"),
+                                                          NSAllPredicateModifier, NSLikePredicateOperatorType)},
+        {"a note that may be missing, without white space",
+         compareThrough(CFSTR("f_removeWhitespaceForSearch"), note.get(), CFSTR("quick break"), NSDirectPredicateModifier,
+                        NSContainsPredicateOperatorType)},
+        {"a trimmed code", compareThrough(CFSTR("f_trimWhitespaceForSearch"), code.get(), CFSTR(" goal "),
+                                          NSDirectPredicateModifier, NSLikePredicateOperatorType)},
         {"a count of labels", compare(count.get(), number(1).get(), NSDirectPredicateModifier,
                                       NSGreaterThanPredicateOperatorType)},
         {"the code", compare(code.get(), CFSTR("Go"), NSDirectPredicateModifier, NSBeginsWithPredicateOperatorType)},

@@ -21,6 +21,7 @@
 #include "platform/appkit/views/view_hosting.h"
 #include "platform/toolbox/events.h"
 #include "support/cf_text.h"
+#include "tests/ui/log_capture.h"
 
 #include <QWidget>
 
@@ -248,6 +249,91 @@ TEST_F(InstanceSearchInTimeline, WalksEveryInstanceAndMatchesLabelsAndCodes)
     older_->f_rowAtIndex(1)->setP_selected(true);
     search->setP_onlySearchSelectedCategories(true);
     EXPECT_EQ(walk(search.get()), (std::pair<std::vector<std::string>, int>{{"Shot"}, 1}));
+}
+
+// The white-space options change what a search on texts finds and nothing else: a comparison on a
+// time or a duration is made on the number, reads what the same search without options reads, and
+// logs nothing.
+TEST_F(InstanceSearchInTimeline, TheWhiteSpaceOptionsApplyToTextsAndNotToTimes)
+{
+    const auto add = [this](UInt32 row, double start, double end, CFStringRef label, CFStringRef note) {
+        TimelineInstance_XB* instance = older_->f_rowAtIndex(row)->f_addInstanceWithStartTime_andEndTime_makeRoom(start, end, false);
+        instance->f_addLabel(KQInstanceLabel::labelWithName_group(label, CFSTR("Pass")));
+        instance->setP_instanceNote(note);
+    };
+    add(0, 5, 9, CFSTR("Long  pass"), CFSTR("quick break"));
+    add(1, 6, 6.5, CFSTR(" Long pass "), CFSTR(" quick break "));
+    add(2, 10, 12, CFSTR("Right"), CFSTR("quickbreak"));
+    const auto number = [](double value) {
+        return CFRef<CFNumberRef>::adopt(CFNumberCreate(nullptr, kCFNumberDoubleType, &value));
+    };
+    const auto time = [&](CFStringRef key, NSPredicateOperatorType type, double value) {
+        return keyIs(key, NSDirectPredicateModifier, type, number(value).get());
+    };
+    const auto both = [](NSCompoundPredicateType type, NSPredicate* one, NSPredicate* other) {
+        return CFRef<NSPredicate*>::adopt(NSCompoundPredicate::initWithType_subpredicates(type, {one, other}));
+    };
+    const auto label = keyIs(CFSTR("p_allLabels.name"), NSAnyPredicateModifier, NSLikePredicateOperatorType, CFSTR("Long pass"));
+    const auto note = keyIs(CFSTR("p_instanceNote"), NSDirectPredicateModifier, NSContainsPredicateOperatorType,
+                            CFSTR("quick break"));
+    const auto later = time(CFSTR("p_startTime"), NSGreaterThanPredicateOperatorType, 4);
+    const auto longer = time(CFSTR("p_duration"), NSGreaterThanPredicateOperatorType, 1);
+    const auto notLater = CFRef<NSPredicate*>::adopt(NegatePredicate_XB(later.get()));
+
+    using Places = std::vector<std::pair<UInt32, UInt32>>;
+    struct Case {
+        const char* name;
+        CFRef<NSPredicate*> predicate;
+        Places defaults, trimmed, none;   // found with the default options, with trimming only, with none
+    };
+    const Places all = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}};
+    const std::vector<Case> cases = {
+        {"start after", later, {{0, 1}, {1, 1}, {2, 0}}, {{0, 1}, {1, 1}, {2, 0}}, {{0, 1}, {1, 1}, {2, 0}}},
+        {"end after", time(CFSTR("p_endTime"), NSGreaterThanPredicateOperatorType, 6.5), {{0, 1}, {2, 0}},
+         {{0, 1}, {2, 0}}, {{0, 1}, {2, 0}}},
+        {"duration over", longer, {{0, 1}, {2, 0}}, {{0, 1}, {2, 0}}, {{0, 1}, {2, 0}}},
+        {"duration equal", time(CFSTR("p_duration"), NSEqualToPredicateOperatorType, 1), {{0, 0}, {1, 0}},
+         {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
+        {"start other than", time(CFSTR("p_startTime"), NSNotEqualToPredicateOperatorType, 1),
+         {{0, 1}, {1, 0}, {1, 1}, {2, 0}}, {{0, 1}, {1, 0}, {1, 1}, {2, 0}}, {{0, 1}, {1, 0}, {1, 1}, {2, 0}}},
+        {"start not after", notLater, {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
+        {"a label with spaces", label, {{0, 0}, {0, 1}, {1, 1}}, {{0, 0}, {1, 1}}, {{0, 0}}},
+        {"a note with a space", note, {{0, 1}, {1, 1}, {2, 0}}, {{0, 1}, {1, 1}}, {{0, 1}, {1, 1}}},
+        {"a label and a time", both(NSAndPredicateType, label.get(), later.get()), {{0, 1}, {1, 1}}, {{1, 1}}, {}},
+        {"a time or a note", both(NSOrPredicateType, longer.get(), note.get()), {{0, 1}, {1, 1}, {2, 0}},
+         {{0, 1}, {1, 1}, {2, 0}}, {{0, 1}, {1, 1}, {2, 0}}},
+        {"one time or another, found everywhere",
+both(NSOrPredicateType, later.get(), notLater.get()), all, all, all},
+    };
+    struct Options {
+        const char* name;
+        bool ignoreWhitespace, trimWhitespace;
+        Places Case::*found;
+    };
+    const Options optionSets[] = {
+        {"default options", true, true, &Case::defaults},
+        {"trimming only", false, true, &Case::trimmed},
+        {"no white-space option", false, false, &Case::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<bool> readsNotes;
+        for (const Options& options : optionSets) {
+            SCOPED_TRACE(options.name);
+            auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
+            search->setP_searchSource(InstanceSearchSourceAllTimelines);
+            search->setP_ignoreWhitespace(options.ignoreWhitespace);
+            search->setP_trimWhitespace(options.trimWhitespace);
+            search->setP_filter(c.predicate.get());
+            const LogCapture log;
+            EXPECT_EQ(foundPlaces(search.get()), c.*options.found);
+            EXPECT_EQ(livePlaces(search->p_realFilter()), c.*options.found);
+            EXPECT_EQ(log.text(), "");
+            readsNotes.push_back(InstanceRecordFilter_XB(search->p_realFilter()).readsNotes());
+        }
+        // The options change no condition's way of being evaluated.
+        EXPECT_EQ(readsNotes, std::vector<bool>(readsNotes.size(), readsNotes.back()));
+    }
 }
 
 TEST_F(InstanceSearchInTimeline, AClosedTimelineEndsItsWalk)
