@@ -101,18 +101,15 @@ CFRef<NSPredicate*> threeConditions()
         NSCompoundPredicate::initWithType_subpredicates(NSAndPredicateType, {label.get(), start.get(), length.get()}));
 }
 
-// A search of the front timeline under the three conditions, with the options off or, with
-// defaults, as a new search has them (case and white space ignored, white space trimmed).
-CFRef<InstanceSearch_XB*> threeConditionSearch(bool defaults = false)
+// A search of the front timeline under the three conditions, with the options off.
+CFRef<InstanceSearch_XB*> threeConditionSearch()
 {
     auto search = CFRef<InstanceSearch_XB*>::adopt(InstanceSearch_XB::init());
     search->setP_searchSource(InstanceSearchSourceFrontTimeline);
-    if (!defaults) {
-        search->setP_ignoreCase(false);
-        search->setP_ignoreWhitespace(false);
-        search->setP_trimWhitespace(false);
-        search->setP_useWildcards(false);
-    }
+    search->setP_ignoreCase(false);
+    search->setP_ignoreWhitespace(false);
+    search->setP_trimWhitespace(false);
+    search->setP_useWildcards(false);
     search->setP_filter(threeConditions().get());
     return search;
 }
@@ -230,16 +227,14 @@ void BM_RecordFilterThreeConditions(benchmark::State& state)
 BENCHMARK(BM_RecordFilterThreeConditions)->Unit(benchmark::kMillisecond);
 
 // The search and the bare loop timed in turn, after ten warm-up runs of each. With edited, each
-// side moves the instance before its search, so that the move weighs on both; with defaults, the
-// search has a new search's options (no two labels differ only by case or white space: the
-// same matches).
+// side moves the instance before its search, so that the move weighs on both.
 void BM_InstanceSearchBesideBareLoop(benchmark::State& state)
 {
     constexpr int kWarmUps = 10;
     constexpr int kRounds = 101;
     const bool edited = state.range(0) != 0;
     Time_Line__* timeline = makeTimeline();
-    const auto search = threeConditionSearch(state.range(1) != 0);
+    const auto search = threeConditionSearch();
     std::vector<InstanceRecords_XB> rows = rowRecords(*timeline);
     const auto label = cf(kLabel);
     const auto front = CFRef<Timeline_XB*>::retain(Timeline_XB::f_timelineAtFront());
@@ -268,11 +263,7 @@ void BM_InstanceSearchBesideBareLoop(benchmark::State& state)
     state.SetLabel("bare leaves out: the check that each row's kept records still stand, the timeline still open at each match");
     delete timeline;
 }
-BENCHMARK(BM_InstanceSearchBesideBareLoop)
-    ->ArgNames({"edited", "defaults"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InstanceSearchBesideBareLoop)->ArgName("edited")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

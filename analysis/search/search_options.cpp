@@ -3,7 +3,6 @@
 #include "analysis/search/search_base.h"
 #include "core/cocoa_extensions.h"
 #include "core/logging.h"
-#include "platform/cf/number.h"
 
 namespace {
 
@@ -65,13 +64,6 @@ CFStringRef stringConstant(NSExpression* expression)
     return static_cast<CFStringRef>(expression->constantValue());
 }
 
-// A comparison with a number is made on the number: the white-space functions are for texts.
-bool comparesNumber(NSExpression* right)
-{
-    return right->expressionType() == NSConstantValueExpressionType && right->constantValue() &&
-           CFGetTypeID(right->constantValue()) == CFNumberGetTypeID();
-}
-
 }  // namespace
 
 void f_registerSearchFunctions()
@@ -129,7 +121,7 @@ NSPredicate* f_copyComparisonApplyingSearchOptions(NSComparisonPredicate* compar
         newRight = CFRef<NSExpression*>::adopt(NSExpression::expressionForConstantValue(pattern));
     }
     CFRef<NSExpression*> newLeft = CFRef<NSExpression*>::retain(left);
-    if ((search.ignoreWhitespace || search.trimWhitespace) && !comparesNumber(right)) {
+    if (search.ignoreWhitespace || search.trimWhitespace) {
         const CFStringRef function = search.ignoreWhitespace ? kRemoveWhitespaceFunction : kTrimWhitespaceFunction;
         newLeft = CFRef<NSExpression*>::adopt(NSExpression::expressionForFunction(function, newLeft.get()));
         newRight = CFRef<NSExpression*>::adopt(NSExpression::expressionForFunction(function, newRight.get()));

@@ -2,8 +2,7 @@
 // wildcards) and the rewrite of a comparison under them into the comparison that is evaluated:
 // EQUAL and LIKE become case-insensitive LIKE when case is ignored (the user's "*" and "?" taken
 // literally unless wildcards are on), CONTAINS, BEGINSWITH and ENDSWITH with a wildcard become
-// LIKE when wildcards are on, and both sides pass through the white-space function of the options
-// unless the comparison is with a number.
+// LIKE when wildcards are on, and both sides pass through the white-space function of the options.
 #pragma once
 
 #include "platform/cf/predicate.h"
