@@ -76,8 +76,9 @@ std::vector<std::string> exercise(WindowRef window, bool withObject)
             called(std::string(member) + " default");
         defaults = WINDOW__Default_Kind_Runs();
     };
-    const Point global = WINDOW__Local_Click(window, {0, 0}, 0).where;
-    called(std::string("contentClick ") + (kind.contentClick(window, {static_cast<SInt16>(40 - global.v), static_cast<SInt16>(30 - global.h)}, shiftKey) ? "true" : "false"));
+    const Point origin = WINDOW__Local_Click(window, {0, 0}, 0).where;   // the global origin, made local
+    const Point global{static_cast<SInt16>(40 - origin.v), static_cast<SInt16>(30 - origin.h)};
+    called(std::string("contentClick ") + (kind.contentClick(window, global, shiftKey) ? "true" : "false"));
     ran("contentClick");
     kind.keyDown(window, 'a', 7, optionKey);
     ran("keyDown");
@@ -113,8 +114,19 @@ protected:
         NSWindow_setContentView(host, g_content);
         g_content->release();
         window_ = host->windowRef_();
+        // The click being handled: a double click of the secondary button.
+        OpaqueEventRef press;
+        press.eventClass = kEventClassMouse;
+        press.eventKind = kEventMouseDown;
+        press.mouseButton = kSecondaryButtonNumber;
+        press.clickCount = 2;
+        platform::recordInputEvent(press);
     }
-    ~ForwardingWindowKindTest() override { g_content = nullptr; }
+    ~ForwardingWindowKindTest() override
+    {
+        platform::releaseAllInput();
+        g_content = nullptr;
+    }
 
     WindowRef window_ = nullptr;
 };
@@ -123,7 +135,7 @@ protected:
 
 TEST_F(ForwardingWindowKindTest, EachMemberForwardsWhenTheObjectHasItAndAnswersAsBeforeWithoutObject)
 {
-    const std::string shift = std::to_string(shiftKey);
+    const std::string pressed = std::to_string(shiftKey | controlKey);   // the control key of the secondary button added
     const std::string option = std::to_string(optionKey);
     struct Case {
         const char* kind;
@@ -133,12 +145,12 @@ TEST_F(ForwardingWindowKindTest, EachMemberForwardsWhenTheObjectHasItAndAnswersA
     };
     const std::vector<Case> cases = {
         {"full", true, exercise<Full>,
-         {"click 30,40 " + shift + " 1", "contentClick true", "key 97 7 " + option, "select all", "update",
+         {"click 30,40 " + pressed + " 2", "contentClick true", "key 97 7 " + option, "select all", "update",
           "ribbonButtons the object's", "ribbonColour true 1", "movieViewObject forwarded"}},
         {"full", false, exercise<Full>,
          {"contentClick true", "ribbonButtons null", "ribbonColour false 9", "movieViewObject null"}},
         {"shorter", true, exercise<Shorter>,
-         {"click 30,40 " + shift, "contentClick true", "key 97", "selectAll default", "views redisplay",
+         {"click 30,40 " + pressed, "contentClick true", "key 97", "selectAll default", "views redisplay",
           "ribbonButtons null", "ribbonButtons default", "ribbonColour true 4", "movieViewObject null"}},
         {"shorter", false, exercise<Shorter>,
          {"contentClick true", "selectAll default", "views redisplay", "ribbonButtons null",
