@@ -9,7 +9,7 @@
 #include "core/time.h"
 #include "core/window_types.h"
 #include "platform/cf/developer_log.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
@@ -44,56 +44,38 @@ SPREADSHEET_CELL_class__* trimmedCell(SPREAD_SHEET_class__& sheet, const MovieRe
     return row ? sheet.Get_CELL_Ptr(column, row) : nullptr;
 }
 
-class SpreadsheetWindowKind : public WindowKind {
+class SpreadsheetWindowKind : public ForwardingWindowKind<SPREAD_SHEET_class__> {
 public:
-    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
-    {
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window)) {
-            const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
-            sheet->Handle_Click_In_Content(click.where, click.modifiers, click.clicks);
-        }
-        return true;
-    }
-    void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32 modifiers) override
-    {
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
-            sheet->Do_Key_Down(character, keyCode, modifiers);
-    }
     void undo(WindowRef window) override
     {
         if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
             sheet->Do_UNDO();
     }
-    void selectAll(WindowRef window) override
-    {
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
-            sheet->Select_All();
-    }
     INDEX_class* ribbonButtons(WindowRef window) override
     {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        SPREAD_SHEET_class__* sheet = object(window);
         return sheet ? &sheet->c_Buttons : nullptr;
     }
     bool ribbonColour(WindowRef window, RGBColor& colour) override
     {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        SPREAD_SHEET_class__* sheet = object(window);
         if (sheet)
             colour = sheet->c_Ribbon_Colour;
         return sheet != nullptr;
     }
     bool textHasFocus(WindowRef window) override
     {
-        const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        const SPREAD_SHEET_class__* sheet = object(window);
         return sheet && sheet->c_Focused_Text != nullptr;
     }
     SInt32 navigationKey(WindowRef window, UInt8 character, UInt32 modifiers) override
     {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        SPREAD_SHEET_class__* sheet = object(window);
         return sheet ? sheet->KEY_DOWN__Handle_special_Keys(character, modifiers, 0) : 0;
     }
     void copySelectionToOrganiser(WindowRef window, WindowRef organiser) override
     {
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+        if (SPREAD_SHEET_class__* sheet = object(window))
             for (SInt32 row : sheet->Get_Selected_Rows())
                 sheet->Copy_row_to_movie_Organizer(row, organiser);
     }
@@ -101,7 +83,7 @@ public:
     // the text being edited.
     bool instanceEditReference(WindowRef window, SInt32& column, SInt32& row) override
     {
-        const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        const SPREAD_SHEET_class__* sheet = object(window);
         if (!sheet)
             return false;
         Get_first_selected_Movie_Reference_Cell(*sheet, column, row);
@@ -115,7 +97,7 @@ public:
     }
     bool movieReferenceCell(WindowRef window, SInt32 column, SInt32 row, MovieReferenceCell& cell) override
     {
-        const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        const SPREAD_SHEET_class__* sheet = object(window);
         SPREADSHEET_CELL_class__* reference = sheet ? sheet->Get_CELL_Ptr(column, row) : nullptr;
         if (!reference) {
             Bug(CFSTR("Instance edit movie: no such cell"));
@@ -135,12 +117,12 @@ public:
     }
     SInt32 movieFileOfCell(WindowRef window, SInt32 column, SInt32 row, FSRef& file) override
     {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        SPREAD_SHEET_class__* sheet = object(window);
         return sheet ? sheet->FILE__Get_Movie_FSRef_for_playback_object_710(column, row, &file) : -1;
     }
     bool trimMovieReference(WindowRef window, const MovieReferenceCell& trimmed, SInt32& column, SInt32& row) override
     {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        SPREAD_SHEET_class__* sheet = object(window);
         if (!sheet)
             return false;
         SInt32 at = 0, in = 0;
@@ -164,7 +146,7 @@ public:
     }
     void rememberStripMarkers(WindowRef window, SInt32 column, SInt32 row, const std::array<double, 6>& times) override
     {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        SPREAD_SHEET_class__* sheet = object(window);
         if (!sheet)
             return;
         markChanged(*sheet);
@@ -175,7 +157,7 @@ public:
     }
     void splitAtMovieTime(WindowRef window, SInt32 column, SInt32 row, const std::string& cellId, double seconds) override
     {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        SPREAD_SHEET_class__* sheet = object(window);
         if (!sheet)
             return;
         if (!cellId.empty())
@@ -185,14 +167,14 @@ public:
     }
     bool selectRow(WindowRef window, SInt32 row) override
     {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        SPREAD_SHEET_class__* sheet = object(window);
         if (sheet)
             showOnlyRow(*sheet, 0, row);
         return sheet != nullptr;
     }
     void selectRowOfInstance(WindowRef window, const std::string& instanceId) override
     {
-        SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        SPREAD_SHEET_class__* sheet = object(window);
         if (!sheet)
             return;
         const SInt32 before = sheet->c_Reference_Lookup_Row;
@@ -203,12 +185,12 @@ public:
     }
     std::string_view uniqueId(WindowRef window) override
     {
-        const SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
+        const SPREAD_SHEET_class__* sheet = object(window);
         return sheet ? std::string_view(sheet->c_Unique_ID) : std::string_view();
     }
     bool zoom(WindowRef window) override
     {
-        if (SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window))
+        if (SPREAD_SHEET_class__* sheet = object(window))
             sheet->Zoom_Window();
         return true;
     }
@@ -219,13 +201,8 @@ public:
     }
 };
 
-class SearchWindowKind : public WindowKind {
+class SearchWindowKind : public ForwardingWindowKind<SEARCH_Class__, windowObjectOfBaseType<SEARCH_Class__, SEARCH_WINDOW>> {
 public:
-    INDEX_class* ribbonButtons(WindowRef window) override
-    {
-        auto* search = static_cast<SEARCH_Class__*>(Object_Ptr_BASE(window, SEARCH_WINDOW));
-        return search ? &search->buttons : nullptr;
-    }
     // "Make movie" makes a movie of each timeline's matches.
     bool makeMovieFromMenu(WindowRef) override
     {

@@ -11,16 +11,16 @@
 #include "movie_display.h"
 #include "overlay_text_window.h"
 #include "spreadsheet/output_printing.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_registry.h"
 
 namespace {
 
-class InstanceEditMovieWindowKind : public WindowKind {
+class InstanceEditMovieWindowKind : public ForwardingWindowKind<Quick_Popup_Movie_class__, Quick_Popup_Object> {
 public:
     bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
     {
-        Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window);
+        Quick_Popup_Movie_class__* popup = object(window);
         if (!popup)
             return true;
         Rect content{};
@@ -31,34 +31,24 @@ public:
     }
     void keyDown(WindowRef window, UInt8 character, UInt16, UInt32 modifiers) override
     {
-        if (Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window))
+        if (Quick_Popup_Movie_class__* popup = object(window))
             popup->Do_Key_Down(character, modifiers);
     }
-    void updateWindow(WindowRef window) override
-    {
-        if (Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window))
-            popup->Update_window();
-    }
     bool undoInKeyWindow(NSWindow* window, SInt32 redo) override { return KQDrawingOverlayUndoInWindow(window, redo != 0); }
-    MovieViewWindowObject* movieViewObject(NSWindow* window) override
-    {
-        Quick_Popup_Movie_class__* popup = Quick_Popup_Object(window->windowRef_());
-        return popup ? popup->movieViewObject() : nullptr;
-    }
 };
 
-class FullScreenMovieWindowKind : public WindowKind {
+class FullScreenMovieWindowKind : public ForwardingWindowKind<Movie_Display_Class__, Movie_Display_Object> {
 public:
     void updateWindow(WindowRef window) override
     {
-        Movie_Display_Class__* display = Movie_Display_Object(window);
+        Movie_Display_Class__* display = object(window);
         if (display && display->qt_Movie_MD)   // a display without a movie has nothing to draw
             display->Update_window();
     }
     void scheduleAccessibility(NSWindow* window) override { Movie_Accessibility_Schedule(window); }
     void redrawOverlayText(WindowRef window) override
     {
-        if (Movie_Display_Class__* display = Movie_Display_Object(window)) {
+        if (Movie_Display_Class__* display = object(window)) {
             OVERLAY_TEXT__Clear_all_checks_so_overlay_will_redraw(*display);
             display->Force_Zoom_to_Movie_Size();
         }
@@ -69,14 +59,14 @@ public:
     }
     void selectAll(WindowRef window) override
     {
-        Movie_Display_Class__* display = Movie_Display_Object(window);
+        Movie_Display_Class__* display = object(window);
         if (display && display->qt_Movie_View)
             display->qt_Movie_View->selectAll(nullptr);
     }
     bool undoInKeyWindow(NSWindow* window, SInt32 redo) override { return KQDrawingOverlayUndoInWindow(window, redo != 0); }
     bool inFullScreen(WindowRef window) override
     {
-        const Movie_Display_Class__* display = Movie_Display_Object(window);
+        const Movie_Display_Class__* display = object(window);
         if (!display)
             return false;
         switch (display->variation) {
@@ -91,23 +81,13 @@ public:
     }
     SInt32 close(WindowRef window) override
     {
-        Movie_Display_Class__* display = Movie_Display_Object(window);
+        Movie_Display_Class__* display = object(window);
         return display ? display->Dispose_Movie_Display_Window_with_SaveAs_Check() : -1;
-    }
-    MovieViewWindowObject* movieViewObject(NSWindow* window) override
-    {
-        Movie_Display_Class__* display = Movie_Display_Object(window->windowRef_());
-        return display ? display->movieViewObject() : nullptr;
     }
 };
 
-class OutputWindowKind : public WindowKind {
+class OutputWindowKind : public ForwardingWindowKind<OUTPUT_Class__, windowObjectOfBaseType<OUTPUT_Class__, OUTPUT_WINDOW>> {
 public:
-    INDEX_class* ribbonButtons(WindowRef window) override
-    {
-        auto* output = static_cast<OUTPUT_Class__*>(Object_Ptr_BASE(window, OUTPUT_WINDOW));
-        return output ? &output->buttons : nullptr;
-    }
     bool printsPages() override { return true; }
     void printPage(WindowRef window, UInt32 page, CGContext* context, const PMRect& printRect, const PMRect& paper) override
     {
@@ -116,35 +96,14 @@ public:
     SInt32 pageCount(WindowRef window, const PMRect& printRect) override { return OUTPUT__Count_Pages(window, printRect); }
 };
 
-class InstanceMonitorWindowKind : public WindowKind {
-public:
-    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
-    {
-        if (Instance_Monitor_class__* monitor = monitorOf(window))
-            monitor->Handle_Click_In_Content(WINDOW__Local_Click(window, where, modifiers).where);
-        return true;
-    }
-    INDEX_class* ribbonButtons(WindowRef window) override
-    {
-        Instance_Monitor_class__* monitor = monitorOf(window);
-        return monitor ? &monitor->buttons : nullptr;
-    }
-    bool ribbonColour(WindowRef window, RGBColor& colour) override
-    {
-        Instance_Monitor_class__* monitor = monitorOf(window);
-        if (monitor)
-            colour = monitor->window_colour;
-        return monitor != nullptr;
-    }
+Instance_Monitor_class__* monitorOf(WindowRef window)
+{
+    Instance_Monitor_class__* monitor = nullptr;
+    Get_Window_Object_Ptr(window, &monitor);
+    return monitor;
+}
 
-private:
-    static Instance_Monitor_class__* monitorOf(WindowRef window)
-    {
-        Instance_Monitor_class__* monitor = nullptr;
-        Get_Window_Object_Ptr(window, &monitor);
-        return monitor;
-    }
-};
+class InstanceMonitorWindowKind : public ForwardingWindowKind<Instance_Monitor_class__, monitorOf> {};
 
 }  // namespace
 

@@ -27,7 +27,7 @@
 #include "ui/port_drawing.h"
 #include "ui/controls/ribbon_buttons.h"
 #include "ui/windows/window_class_base.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
@@ -959,21 +959,16 @@ void printLiveMatrixPage(WindowRef window, UInt32, CGContext* context, const PMR
 
 namespace {
 
-class LiveCodeMatrixWindowKind : public WindowKind {
+class LiveCodeMatrixWindowKind : public ForwardingWindowKind<Live_Code_Matrix_class__> {
 public:
     bool printsPages() override { return true; }
     void printPage(WindowRef window, UInt32 page, CGContext* context, const PMRect& printRect, const PMRect& paper) override
     {
         printLiveMatrixPage(window, page, context, printRect, paper);
     }
-    void updateWindow(WindowRef window) override
-    {
-        if (Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window))
-            matrix->Update_window();
-    }
     bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
     {
-        Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
+        Live_Code_Matrix_class__* matrix = object(window);
         if (!matrix)
             return true;
         const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
@@ -987,23 +982,6 @@ public:
         else
             matrix->Handle_Click_in_Display_Area(click.where, click.modifiers, static_cast<SInt32>(click.clicks));
         return true;
-    }
-    void keyDown(WindowRef window, UInt8, UInt16, UInt32) override
-    {
-        if (Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window))
-            matrix->Do_Key_Down();
-    }
-    INDEX_class* ribbonButtons(WindowRef window) override
-    {
-        Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
-        return matrix ? &matrix->buttons : nullptr;
-    }
-    bool ribbonColour(WindowRef window, RGBColor& colour) override
-    {
-        Live_Code_Matrix_class__* matrix = Live_Code_Matrix_class__::of(window);
-        if (matrix)
-            colour = matrix->window_colour;
-        return matrix != nullptr;
     }
 };
 

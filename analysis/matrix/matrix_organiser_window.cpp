@@ -21,7 +21,7 @@
 #include "ui/port_drawing.h"
 #include "ui/dialogs/put_file_dialog.h"
 #include "ui/controls/ribbon_buttons.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_class_base.h"
 #include "ui/windows/window_registry.h"
 #include "ui/windows/window_titles.h"
@@ -629,39 +629,7 @@ SInt32 Code_Matrix_Organiser_V3_Window::Export_New_Code_Matrix_To_Excel_V3()
 
 namespace {
 
-class OrganiserWindowKind : public WindowKind {
-public:
-    void updateWindow(WindowRef window) override
-    {
-        if (Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(window))
-            organiser->Update_window();
-    }
-    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
-    {
-        if (Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(window)) {
-            const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
-            organiser->Handle_Click_In_Content(click.where, static_cast<UInt16>(click.modifiers));
-        }
-        return true;
-    }
-    void keyDown(WindowRef window, UInt8 character, UInt16, UInt32) override
-    {
-        if (Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(window))
-            organiser->Do_Key_Down(character);
-    }
-    INDEX_class* ribbonButtons(WindowRef window) override
-    {
-        Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(window);
-        return organiser ? &organiser->buttons : nullptr;
-    }
-    bool ribbonColour(WindowRef window, RGBColor& colour) override
-    {
-        Code_Matrix_Organiser_V3_Window* organiser = Code_Matrix_Organiser_V3_Window::of(window);
-        if (organiser)
-            colour = organiser->ribbon_colour;
-        return organiser != nullptr;
-    }
-};
+class OrganiserWindowKind : public ForwardingWindowKind<Code_Matrix_Organiser_V3_Window> {};
 
 }  // namespace
 

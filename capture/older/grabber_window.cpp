@@ -31,7 +31,7 @@
 #include "ui/preferences/preference_store.h"
 #include "ui/preferences/preferences_folder.h"
 #include "ui/controls/ribbon_buttons.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_order.h"
 #include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
@@ -1002,29 +1002,7 @@ void Clear_Video_and_Sound_Preferences()
 
 namespace {
 
-class GrabberWindowKind : public WindowKind {
-public:
-    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
-    {
-        if (Capture_VX2_class__* grabber = grabberOfWindow(window)) {
-            const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
-            grabber->Handle_Click_In_Content(click.where);
-        }
-        return true;
-    }
-    INDEX_class* ribbonButtons(WindowRef window) override
-    {
-        Capture_VX2_class__* grabber = grabberOfWindow(window);
-        return grabber ? &grabber->buttons : nullptr;
-    }
-    bool ribbonColour(WindowRef window, RGBColor& colour) override
-    {
-        Capture_VX2_class__* grabber = grabberOfWindow(window);
-        if (grabber)
-            colour = grabber->ribbon_colour;
-        return grabber != nullptr;
-    }
-};
+class GrabberWindowKind : public ForwardingWindowKind<Capture_VX2_class__, grabberOfWindow> {};
 
 }  // namespace
 

@@ -27,7 +27,7 @@
 #include "ui/port_drawing.h"
 #include "ui/preferences/preferences_folder.h"
 #include "ui/windows/window_below_toolbar.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
 
@@ -796,15 +796,10 @@ void Cycle_Preview_Window()
 
 namespace {
 
-class OldestCaptureWindowKind : public WindowKind {
+class OldestCaptureWindowKind : public ForwardingWindowKind<Capture_Class, windowObjectOfFullType<Capture_Class, CAPTURE_WINDOW>> {
 public:
     // Clicks are taken and ignored.
     bool contentClick(WindowRef, Point, UInt16) override { return true; }
-    void updateWindow(WindowRef window) override
-    {
-        if (auto* capture = static_cast<Capture_Class*>(Object_Ptr(window, CAPTURE_WINDOW)))
-            capture->Update_window();
-    }
 };
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/views/window.h"
 #include "platform/toolbox/events.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_order.h"
 #include "ui/windows/window_registry.h"
 
@@ -78,7 +78,7 @@ bool editKey(Code_Input_class__& window, UInt8 character, UInt32 modifiers)
     }
 }
 
-class CodeInputWindowKind : public WindowKind {
+class CodeInputWindowKind : public ForwardingWindowKind<Code_Input_class__, Code_Input_Object> {
 public:
     // A capture under way may keep the window open; else it closes as a plain window.
     SInt32 close(WindowRef window) override { return codeWindowServices().keptOpenByCapture(window) ? 0 : -1; }
@@ -90,17 +90,12 @@ public:
     // The window's view draws its buttons again.
     void updateWindow(WindowRef windowRef) override
     {
-        if (Code_Input_class__* window = Code_Input_Object(windowRef))
+        if (Code_Input_class__* window = object(windowRef))
             NSNotificationCenter::defaultCenter()->postNotificationName(kCodeInputChangedNotification, window);
-    }
-    void keyDown(WindowRef windowRef, UInt8 character, UInt16 keyCode, UInt32 modifiers) override
-    {
-        if (Code_Input_class__* window = Code_Input_Object(windowRef))
-            window->Do_Key_Down(character, keyCode, modifiers);
     }
     void selectAll(WindowRef windowRef) override
     {
-        if (Code_Input_class__* window = Code_Input_Object(windowRef))
+        if (Code_Input_class__* window = object(windowRef))
             Select_All(*window);
     }
 };

@@ -24,7 +24,7 @@
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
 #include "ui/undo_dispatcher.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_class_base.h"
 #include "ui/windows/window_registry.h"
 #include "ui/windows/window_titles.h"
@@ -785,20 +785,15 @@ WindowRef Create_Within_Row_Sorter_window(WindowRef organiserWindow, SInt32 row)
 
 namespace {
 
-class InstanceSequencerWindowKind : public WindowKind {
+class InstanceSequencerWindowKind : public ForwardingWindowKind<Movie_Organiser_INSTANCE_SEQUENCER_Class_> {
 public:
     bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
     {
-        if (Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = Movie_Organiser_INSTANCE_SEQUENCER_Class_::of(window)) {
+        if (Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = object(window)) {
             const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
             sequencer->Handle_Click_in_Display_Area(click.where, click.modifiers, click.clicks);
         }
         return true;
-    }
-    void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32 modifiers) override
-    {
-        if (Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = Movie_Organiser_INSTANCE_SEQUENCER_Class_::of(window))
-            sequencer->Do_Key_Down(character, keyCode, modifiers);
     }
     void undo(WindowRef window) override
     {

@@ -39,7 +39,7 @@
 #include "ui/controls/ribbon_buttons.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/controls/instance_popup_menu.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
 #include "ui/windows/window_titles.h"
@@ -879,59 +879,29 @@ void Movie_Organiser_Window__::Get_Next_Instance_from_last_selected_instance(SIn
 
 namespace {
 
-class OrganiserWindowKind : public WindowKind {
+class OrganiserWindowKind : public ForwardingWindowKind<Movie_Organiser_Window__> {
 public:
     bool movieLinkDocument(WindowRef window, CFStringRef& document) override
     {
-        const Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+        const Movie_Organiser_Window__* organiser = object(window);
         document = organiser && organiser->c_File_Reference ? organiser->c_File_Reference->url_path_cf : nullptr;
         return true;
     }
     bool makeMovieFromMenu(WindowRef window) override
     {
-        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
+        if (Movie_Organiser_Window__* organiser = object(window))
             organiser->PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0);
         return true;
     }
-    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
-    {
-        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window)) {
-            const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
-            organiser->Handle_Click_In_Content(click.where, click.modifiers, click.clicks);
-        }
-        return true;
-    }
-    void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32 modifiers) override
-    {
-        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
-            organiser->Do_Key_Down(character, keyCode, modifiers);
-    }
-    void selectAll(WindowRef window) override
-    {
-        if (Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window))
-            organiser->Select_All();
-    }
-    INDEX_class* ribbonButtons(WindowRef window) override
-    {
-        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
-        return organiser ? &organiser->buttons : nullptr;
-    }
     bool applyInstancePopupLabel(WindowRef window, POPUP_MENU_class__& menu, SInt32 item) override
     {
-        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
+        Movie_Organiser_Window__* organiser = object(window);
         if (!organiser)
             return false;
         organiser->Respond_To_Custom_PopUpMenu_In_Instance(item, menu);
         organiser->Mark_Existing_Labels_In_Custom_Popup_Menu(menu.owner_row, menu.owner_instance, menu,
                                                              g_num_menu_items_before_labels + 1);
         return true;
-    }
-    bool ribbonColour(WindowRef window, RGBColor& colour) override
-    {
-        Movie_Organiser_Window__* organiser = Movie_Organiser_Window__::of(window);
-        if (organiser)
-            colour = organiser->ribbon_colour;
-        return organiser != nullptr;
     }
     // Redo deletes again what the last undo of a delete put back, while nothing newer is recorded.
     bool undoInKeyWindow(NSWindow* window, SInt32 redo) override

@@ -22,7 +22,7 @@
 #include "timeline/window/timeline_window.h"
 #include "moviewindow/window_groups.h"
 #include "ui/controls/instance_popup_menu.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_registry.h"
 
 namespace {
@@ -119,7 +119,7 @@ private:
     static constexpr SInt32 kMostMatrixRecounts = 1000;
 };
 
-class SourceMovieWindowKind : public WindowKind {
+class SourceMovieWindowKind : public ForwardingWindowKind<Source_Movie_Class__, Source_Movie_Class_of_Window> {
 public:
     void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32) override
     {
@@ -150,11 +150,6 @@ public:
     {
         return timelineOfWindow(static_cast<Source_Movie_Class__*>(windowObject)->timeline_window);
     }
-    MovieViewWindowObject* movieViewObject(NSWindow* window) override
-    {
-        Source_Movie_Class__* source = Source_Movie_Class_of_Window(window->windowRef_());
-        return source ? source->movieViewObject() : nullptr;
-    }
 };
 
 XLabels_Edit_List_DClass__* labelEditor(WindowRef window)
@@ -163,37 +158,12 @@ XLabels_Edit_List_DClass__* labelEditor(WindowRef window)
     return Get_Window_Object_Ptr(window, &editor) ? editor : nullptr;
 }
 
-class LabelEditWindowKind : public WindowKind {
+class LabelEditWindowKind : public ForwardingWindowKind<XLabels_Edit_List_DClass__, labelEditor> {
 public:
-    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
-    {
-        if (XLabels_Edit_List_DClass__* editor = labelEditor(window)) {
-            const WindowKindClick click = WINDOW__Local_Click(window, where, modifiers);
-            editor->Handle_Click_In_Content(click.where, click.modifiers, click.clicks);
-        }
-        return true;
-    }
-    void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32 modifiers) override
-    {
-        if (XLabels_Edit_List_DClass__* editor = labelEditor(window))
-            editor->Do_Key_Down(character, keyCode, modifiers);
-    }
     void undo(WindowRef window) override
     {
         if (XLabels_Edit_List_DClass__* editor = labelEditor(window))
             editor->Handle_Undo();
-    }
-    INDEX_class* ribbonButtons(WindowRef window) override
-    {
-        XLabels_Edit_List_DClass__* editor = labelEditor(window);
-        return editor ? &editor->buttons : nullptr;
-    }
-    bool ribbonColour(WindowRef window, RGBColor& colour) override
-    {
-        XLabels_Edit_List_DClass__* editor = labelEditor(window);
-        if (editor)
-            colour = editor->ribbon_colour;
-        return editor != nullptr;
     }
     Time_Line__* partnerTimeline(void* windowObject) override
     {

@@ -3,7 +3,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "ui/controls/floating_toolbar.h"
-#include "ui/windows/window_kind.h"
+#include "ui/windows/forwarding_window_kind.h"
 #include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
 #include "ui/windows/window_titles.h"
@@ -14,35 +14,24 @@ constexpr SInt16 kGapBelowToolbar = 23;
 constexpr Rect kDefaultBounds{0, 50, 450, 450};
 
 // Plain window-class windows take their clicks and show their ribbon buttons through the object.
-class WindowClassKind : public WindowKind {
+class WindowClassKind : public ForwardingWindowKind<BASE_Class_> {
 public:
-    bool contentClick(WindowRef window, Point where, UInt16 modifiers) override
-    {
-        if (BASE_Class_* object = BASE_Class_::of(window))
-            object->Handle_Click_In_Content(WINDOW__Local_Click(window, where, modifiers).where);
-        return true;
-    }
     void keyDown(WindowRef window, UInt8 character, UInt16, UInt32 modifiers) override
     {
-        if (BASE_Class_* object = BASE_Class_::of(window))
-            object->Do_Key_Down(character, static_cast<long>(modifiers));
+        if (BASE_Class_* found = object(window))
+            found->Do_Key_Down(character, static_cast<long>(modifiers));
     }
     INDEX_class* ribbonButtons(WindowRef window) override
     {
-        BASE_Class_* object = BASE_Class_::of(window);
-        return object ? &object->c_buttons_v4 : nullptr;
+        BASE_Class_* found = object(window);
+        return found ? &found->c_buttons_v4 : nullptr;
     }
     bool ribbonColour(WindowRef window, RGBColor& colour) override
     {
-        BASE_Class_* object = BASE_Class_::of(window);
-        if (object)
-            colour = object->c_ribbon_colour;
-        return object != nullptr;
-    }
-    void updateWindow(WindowRef window) override
-    {
-        if (BASE_Class_* object = BASE_Class_::of(window))
-            object->Update_window();
+        BASE_Class_* found = object(window);
+        if (found)
+            colour = found->c_ribbon_colour;
+        return found != nullptr;
     }
 };
 
