@@ -21,6 +21,7 @@
 #include <new>
 #include <unordered_set>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace {
@@ -37,6 +38,41 @@ bool hasPath(const xLabels_class__& label)
 {
     return CFArrayGetCount(label.c_LABELS_mut_array.get()) > 0;
 }
+
+// The paths of the labels an append has shown on its target, to leave out a label whose path
+// matches one of them. The first few are compared one by one, the same path object first, with
+// nothing allocated; past them, all go into a hash set.
+class ShownPaths {
+public:
+    // False when a matching path is shown already. The path has elements.
+    bool add(CFArrayRef path)
+    {
+        if (!many_.empty())
+            return many_.insert(path).second;
+        const auto shown = std::span(few_).first(count_);
+        if (std::ranges::find(shown, path) != shown.end() ||
+            std::ranges::any_of(shown, [path](CFArrayRef other) { return timeline::labelPathsMatch(other, path); }))
+            return false;
+        if (count_ < few_.size()) {
+            few_[count_++] = path;
+            return true;
+        }
+        many_.insert(shown.begin(), shown.end());
+        return many_.insert(path).second;
+    }
+
+private:
+    struct Hash {
+        std::size_t operator()(CFArrayRef path) const { return timeline::labelPathHash(path); }
+    };
+    struct Match {
+        bool operator()(CFArrayRef a, CFArrayRef b) const { return timeline::labelPathsMatch(a, b); }
+    };
+
+    std::array<CFArrayRef, 32> few_{};
+    std::size_t count_ = 0;
+    std::unordered_set<CFArrayRef, Hash, Match> many_;
+};
 
 using Text = CFRef<CFStringRef>;
 using MutableText = CFRef<CFMutableStringRef>;
@@ -404,17 +440,11 @@ void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target,
 
 void appendVisibleLabels(std::span<const instance_STRUCT* const> sources, instance_STRUCT& target, bool skipDuplicates)
 {
-    struct PathHash {
-        std::size_t operator()(CFArrayRef path) const { return labelPathHash(path); }
-    };
-    struct PathsMatch {
-        bool operator()(CFArrayRef a, CFArrayRef b) const { return labelPathsMatch(a, b); }
-    };
-    std::unordered_set<CFArrayRef, PathHash, PathsMatch> shown;
+    ShownPaths shown;
     if (skipDuplicates) {
         for (const auto& label : target.labels) {
             if (label->visible && hasPath(*label))
-                shown.insert(label->c_LABELS_mut_array.get());
+                shown.add(label->c_LABELS_mut_array.get());
         }
     }
     for (const instance_STRUCT* source : sources) {
@@ -424,7 +454,7 @@ void appendVisibleLabels(std::span<const instance_STRUCT* const> sources, instan
             const xLabels_class__& label = *source->labels[i];
             if (!label.visible || !hasPath(label))
                 continue;
-            if (skipDuplicates && !shown.insert(label.c_LABELS_mut_array.get()).second)
+            if (skipDuplicates && !shown.add(label.c_LABELS_mut_array.get()))
                 continue;
             target.labels.push_back(copyForAppend(label));
         }
