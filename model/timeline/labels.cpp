@@ -40,8 +40,8 @@ bool hasPath(const xLabels_class__& label)
 }
 
 // The paths of the labels an append has shown on its target, to leave out a label whose path
-// matches one of them. The first few are compared one by one, the same path object first, with
-// nothing allocated; past them, all go into a hash set.
+// matches one of them. The first few are kept with their hashes and looked through, the same path
+// object first, with nothing allocated; past them, all go into a hash set.
 class ShownPaths {
 public:
     // False when a matching path is shown already. The path has elements.
@@ -49,15 +49,20 @@ public:
     {
         if (!many_.empty())
             return many_.insert(path).second;
-        const auto shown = std::span(few_).first(count_);
-        if (std::ranges::find(shown, path) != shown.end() ||
-            std::ranges::any_of(shown, [path](CFArrayRef other) { return timeline::labelPathsMatch(other, path); }))
+        const auto paths = std::span(paths_).first(count_);
+        if (std::ranges::find(paths, path) != paths.end())
             return false;
-        if (count_ < few_.size()) {
-            few_[count_++] = path;
+        const std::size_t hash = timeline::labelPathHash(path);
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (hashes_[i] == hash && timeline::labelPathsMatch(paths_[i], path))
+                return false;
+        }
+        if (count_ < paths_.size()) {
+            paths_[count_] = path;
+            hashes_[count_++] = hash;
             return true;
         }
-        many_.insert(shown.begin(), shown.end());
+        many_.insert(paths.begin(), paths.end());
         return many_.insert(path).second;
     }
 
@@ -69,7 +74,10 @@ private:
         bool operator()(CFArrayRef a, CFArrayRef b) const { return timeline::labelPathsMatch(a, b); }
     };
 
-    std::array<CFArrayRef, 32> few_{};
+    static constexpr std::size_t kFew = 32;
+    // Only the first count_ are set.
+    std::array<CFArrayRef, kFew> paths_;
+    std::array<std::size_t, kFew> hashes_;
     std::size_t count_ = 0;
     std::unordered_set<CFArrayRef, Hash, Match> many_;
 };
@@ -339,8 +347,9 @@ bool labelPathsMatch(CFArrayRef a, CFArrayRef b)
 
 std::size_t labelPathHash(CFArrayRef path)
 {
-    std::size_t hash = static_cast<std::size_t>(CFArrayGetCount(path));
-    for (CFIndex n = 0; n < CFArrayGetCount(path); ++n)
+    const CFIndex count = CFArrayGetCount(path);
+    std::size_t hash = static_cast<std::size_t>(count);
+    for (CFIndex n = 0; n < count; ++n)
         hash = hash * 31 + CFHash(CFArrayGetValueAtIndex(path, n));
     return hash;
 }
