@@ -21,6 +21,7 @@
 #include <new>
 #include <unordered_set>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace {
@@ -37,6 +38,49 @@ bool hasPath(const xLabels_class__& label)
 {
     return CFArrayGetCount(label.c_LABELS_mut_array.get()) > 0;
 }
+
+// The paths of the labels an append has shown on its target, to leave out a label whose path
+// matches one of them. The first few are kept with their hashes and looked through, the same path
+// object first, with nothing allocated; past them, all go into a hash set.
+class ShownPaths {
+public:
+    // False when a matching path is shown already. The path has elements.
+    bool add(CFArrayRef path)
+    {
+        if (!many_.empty())
+            return many_.insert(path).second;
+        const auto paths = std::span(paths_).first(count_);
+        if (std::ranges::find(paths, path) != paths.end())
+            return false;
+        const std::size_t hash = timeline::labelPathHash(path);
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (hashes_[i] == hash && timeline::labelPathsMatch(paths_[i], path))
+                return false;
+        }
+        if (count_ < paths_.size()) {
+            paths_[count_] = path;
+            hashes_[count_++] = hash;
+            return true;
+        }
+        many_.insert(paths.begin(), paths.end());
+        return many_.insert(path).second;
+    }
+
+private:
+    struct Hash {
+        std::size_t operator()(CFArrayRef path) const { return timeline::labelPathHash(path); }
+    };
+    struct Match {
+        bool operator()(CFArrayRef a, CFArrayRef b) const { return timeline::labelPathsMatch(a, b); }
+    };
+
+    static constexpr std::size_t kFew = 32;
+    // Only the first count_ are set.
+    std::array<CFArrayRef, kFew> paths_;
+    std::array<std::size_t, kFew> hashes_;
+    std::size_t count_ = 0;
+    std::unordered_set<CFArrayRef, Hash, Match> many_;
+};
 
 using Text = CFRef<CFStringRef>;
 using MutableText = CFRef<CFMutableStringRef>;
@@ -303,8 +347,9 @@ bool labelPathsMatch(CFArrayRef a, CFArrayRef b)
 
 std::size_t labelPathHash(CFArrayRef path)
 {
-    std::size_t hash = static_cast<std::size_t>(CFArrayGetCount(path));
-    for (CFIndex n = 0; n < CFArrayGetCount(path); ++n)
+    const CFIndex count = CFArrayGetCount(path);
+    std::size_t hash = static_cast<std::size_t>(count);
+    for (CFIndex n = 0; n < count; ++n)
         hash = hash * 31 + CFHash(CFArrayGetValueAtIndex(path, n));
     return hash;
 }
@@ -404,17 +449,11 @@ void appendVisibleLabels(const instance_STRUCT& source, instance_STRUCT& target,
 
 void appendVisibleLabels(std::span<const instance_STRUCT* const> sources, instance_STRUCT& target, bool skipDuplicates)
 {
-    struct PathHash {
-        std::size_t operator()(CFArrayRef path) const { return labelPathHash(path); }
-    };
-    struct PathsMatch {
-        bool operator()(CFArrayRef a, CFArrayRef b) const { return labelPathsMatch(a, b); }
-    };
-    std::unordered_set<CFArrayRef, PathHash, PathsMatch> shown;
+    ShownPaths shown;
     if (skipDuplicates) {
         for (const auto& label : target.labels) {
             if (label->visible && hasPath(*label))
-                shown.insert(label->c_LABELS_mut_array.get());
+                shown.add(label->c_LABELS_mut_array.get());
         }
     }
     for (const instance_STRUCT* source : sources) {
@@ -424,7 +463,7 @@ void appendVisibleLabels(std::span<const instance_STRUCT* const> sources, instan
             const xLabels_class__& label = *source->labels[i];
             if (!label.visible || !hasPath(label))
                 continue;
-            if (skipDuplicates && !shown.insert(label.c_LABELS_mut_array.get()).second)
+            if (skipDuplicates && !shown.add(label.c_LABELS_mut_array.get()))
                 continue;
             target.labels.push_back(copyForAppend(label));
         }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -254,7 +256,15 @@ void plainSort(std::vector<Plain>& slots)
     std::ranges::stable_sort(slots, {}, &Plain::start);
 }
 
-void plainRationalise(std::vector<Plain>& slots)
+// The survivor of a merge takes what the absorbed one holds; by default every label.
+using PlainTake = std::function<void(Plain& survivor, const Plain& absorbed)>;
+
+void takeAllLabels(Plain& survivor, const Plain& absorbed)
+{
+    survivor.labels.insert(survivor.labels.end(), absorbed.labels.begin(), absorbed.labels.end());
+}
+
+void plainRationalise(std::vector<Plain>& slots, const PlainTake& take = takeAllLabels)
 {
     plainSort(slots);
     for (std::size_t k = 0; k + 1 < slots.size(); ++k) {
@@ -282,7 +292,7 @@ void plainRationalise(std::vector<Plain>& slots)
             const double end = std::max(a.end, b.end);
             survivor.start = a.start;
             survivor.end = end;
-            survivor.labels.insert(survivor.labels.end(), absorbed.labels.begin(), absorbed.labels.end());
+            take(survivor, absorbed);
             absorbed.start = 36'000'000.0;
             absorbed.end = 36'000'001.0;
             merged = true;
@@ -350,6 +360,123 @@ TEST_F(TimelineTest, MergeAgreesWithTheRuleTakenWordForWord)
         timeline.Dispose_Row(1);
     }
 }
+
+// Merges that leave out duplicate labels, or keep them, against the rule taken word for word:
+// the survivor takes the absorbed one's visible labels (with no_duplicate_labels, only those whose
+// path matches none of its own visible ones) and its free text after " \r". Label paths are the
+// same objects or equal copies, and some instances carry more labels than a short list holds.
+struct DuplicateCase {
+    const char* name;
+    SInt32 no_duplicate_labels;
+    bool shared_paths;   // labels of one path share one path object
+    int names;           // label names to draw from
+    int most_labels;     // labels per instance, at most
+};
+
+class MergeTakesLabelsAndTexts : public TimelineTest, public testing::WithParamInterface<DuplicateCase> {};
+
+TEST_P(MergeTakesLabelsAndTexts, AsTheRuleTakenWordForWord)
+{
+    const DuplicateCase& c = GetParam();
+    std::mt19937 random(20261231);
+    std::uniform_real_distribution<double> place(0, 100);
+    std::exponential_distribution<double> length(0.2);
+    std::uniform_int_distribution<int> count(1, 40);
+    std::uniform_int_distribution<int> labelCount(0, c.most_labels);
+    std::uniform_int_distribution<int> labelId(0, 4 * c.names - 1);
+    // A label id gives the path {name, group}; one id in seven is a hidden label.
+    const auto pathOf = [&](int id) { return std::pair(id % c.names, id / c.names % 2); };
+    const auto hidden = [](int id) { return id % 7 == 6; };
+    std::map<std::pair<int, int>, CFRef<CFMutableArrayRef>> sharedPaths;
+    const auto pathObject = [&](int id) {
+        auto& shared = sharedPaths[pathOf(id)];
+        if (shared && c.shared_paths)
+            return shared;
+        auto path = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (const std::string& text : {"N" + std::to_string(pathOf(id).first), "G" + std::to_string(pathOf(id).second)}) {
+            const auto element = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+            CFArrayAppendValue(path.get(), element.get());
+        }
+        shared = path;
+        return path;
+    };
+    const auto pathText = [&](int id) {
+        return "N" + std::to_string(pathOf(id).first) + "/G" + std::to_string(pathOf(id).second);
+    };
+    for (int trial = 0; trial < 150; ++trial) {
+        rows(1);
+        std::vector<Plain> plain;
+        const int n = count(random);
+        std::vector<std::optional<std::string>> texts(n);   // by creation time
+        for (int i = 0; i < n; ++i) {
+            const double start = place(random);
+            const double end = start + 0.001 + length(random) * (trial % 3 == 0 ? 10 : 1);
+            ASSERT_GT(timeline.Add_Instance(1, start, end, 0, 0), 0);
+            instance_STRUCT& made = record(1, i + 1);
+            made.creation_time = (i * 7919) % n;   // unique, not in slot order
+            plain.push_back({start, end, made.creation_time, {}});
+            for (int l = labelCount(random); l > 0; --l) {
+                const int id = labelId(random);
+                auto added = std::make_unique<xLabels_class__>();
+                added->label_type = 1;
+                added->visible = !hidden(id);
+                added->c_LABELS_mut_array = pathObject(id);
+                made.labels.push_back(std::move(added));
+                plain.back().labels.push_back(id);
+            }
+            if (i % 3 != 0) {
+                const std::string text = "t" + std::to_string(i);
+                texts[static_cast<std::size_t>(made.creation_time)] = text;
+                const auto copy = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text));
+                made.free_text = CFRef<CFMutableStringRef>::adopt(CFStringCreateMutableCopy(nullptr, 0, copy.get()));
+            }
+        }
+        timeline.Rationalise_Redundant_Overlapping_Instances(1, c.no_duplicate_labels);
+        plainRationalise(plain, [&](Plain& survivor, const Plain& absorbed) {
+            for (const int id : absorbed.labels) {
+                const bool shown = std::ranges::any_of(survivor.labels, [&](int other) {
+                    return !hidden(other) && pathOf(other) == pathOf(id);
+                });
+                if (!hidden(id) && !(c.no_duplicate_labels && shown))
+                    survivor.labels.push_back(id);
+            }
+            auto& text = texts[static_cast<std::size_t>(survivor.created)];
+            if (const auto& more = texts[static_cast<std::size_t>(absorbed.created)])
+                text = text ? *text + " \r" + *more : *more;
+        });
+
+        for (int i = 0; i < n; ++i) {
+            const instance_STRUCT& model = record(1, i + 1);
+            ASSERT_EQ(model.start_time, plain[i].start) << "trial " << trial << " slot " << i + 1;
+            if (model.is_deleted())
+                continue;
+            std::vector<std::string> expected;
+            for (const int id : plain[i].labels) {
+                if (!hidden(id))
+                    expected.push_back(pathText(id));
+            }
+            std::vector<std::string> found;
+            for (const auto& l : model.labels) {
+                if (l->visible)
+                    found.push_back(CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(l->c_LABELS_mut_array.get(), 0))) +
+                                    "/" + CFStringToUTF8(static_cast<CFStringRef>(CFArrayGetValueAtIndex(l->c_LABELS_mut_array.get(), 1))));
+            }
+            ASSERT_EQ(found, expected) << "trial " << trial << " slot " << i + 1;
+            const auto& text = texts[static_cast<std::size_t>(model.creation_time)];
+            ASSERT_EQ(model.free_text ? std::optional(CFStringToUTF8(model.free_text.get())) : std::nullopt, text)
+                << "trial " << trial << " slot " << i + 1;
+        }
+        timeline.Dispose_Row(1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Labels, MergeTakesLabelsAndTexts,
+    testing::Values(DuplicateCase{"DuplicatesKept", 0, false, 4, 4}, DuplicateCase{"SharedPathsDeduplicated", 1, true, 4, 4},
+                    DuplicateCase{"EqualCopiesDeduplicated", 1, false, 4, 4},
+                    DuplicateCase{"ManyPathsDeduplicated", 1, false, 30, 12},
+                    DuplicateCase{"ManySharedPathsDeduplicated", 1, true, 30, 12}),
+    [](const testing::TestParamInfo<DuplicateCase>& info) { return std::string(info.param.name); });
 
 // Sorting out every row passes over rows that are already in order with nothing to separate or
 // merge; rows of every kind must still end as the rule, run twice, leaves them.
