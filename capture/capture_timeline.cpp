@@ -645,6 +645,7 @@ SInt32 CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(Time_Line__& timeline
             instance_STRUCT* instance = record->instance(slot);
             if (instance && instance->end_time == kCaptureOpenEndedTime) {
                 instance->end_time = timeline.movie_duration();
+                instance->changed();   // what is kept of the row (its searches' records, its paint index) is made again
                 ++changed;
             }
         }

@@ -591,6 +591,25 @@ namespace {
 
 // The appender of captured parts: made on the report of termination, its queue's next part, its
 // stages, and its timer ending only 5 s after termination with no part waiting.
+// Tidying after a capture ends each open-ended instance at the movie's end, and its row tells that
+// the record changed, so that what was worked out from the row (a search's records) is made again.
+TEST(CaptureTidy, OpenEndedInstancesEndAtTheMovieAndTheirRowTellsTheChange)
+{
+    Time_Line__ timeline;
+    const SInt32 row = timeline.Add_Row();
+    ASSERT_GT(timeline.Add_Instance(row, 1.0, 2.0, 0, 0), 0);
+    const SInt32 open = timeline.Add_Instance(row, 3.0, kCaptureOpenEndedTime, 0, 0);
+    ASSERT_GT(open, 0);
+    const row_struct* record = timeline.Get_Handle_to_row_struct(row);
+    const std::uint64_t before = record->revision();
+    EXPECT_EQ(CAPTURE_HD__TidyUpInstancesAfterCaptureHasCompleted(timeline), 1);
+    EXPECT_EQ(timeline.Get_instance_struct_Handle(row, open)->end_time, timeline.movie_duration());
+    const auto changes = record->recordChangesSince(before);
+    ASSERT_TRUE(changes);
+    ASSERT_EQ(changes->size(), 1u);
+    EXPECT_EQ((*changes)[0].slot, open);
+}
+
 TEST_F(CaptureTimelineTest, TheTerminationMakesTheAppenderWhoseTimerEndsOnceNoPartWaits)
 {
     testsupport::ScopedFakeClock clock;
