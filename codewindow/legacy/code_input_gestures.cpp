@@ -40,7 +40,10 @@ void setRibbonPressed(Code_Input_class__& window, SInt32 number, bool pressed)
 
 }  // namespace
 
-CodeInputGesture::CodeInputGesture(Code_Input_class__& window, Hooks hooks) : window_(window), hooks_(std::move(hooks)) {}
+CodeInputGesture::CodeInputGesture(Code_Input_class__& window, WindowActions actions)
+    : window_(window), actions_(std::move(actions))
+{
+}
 
 void CodeInputGesture::mouseDown(const CodeInputClick& click)
 {
@@ -59,8 +62,8 @@ void CodeInputGesture::mouseDown(const CodeInputClick& click)
         return;
     }
     if (click.control || click.secondary) {
-        if (hooks_.contextMenu)
-            hooks_.contextMenu(window_.Get_Code_Object_POINT_is_over(click.point));
+        if (actions_.contextMenu)
+            actions_.contextMenu(window_.Get_Code_Object_POINT_is_over(click.point));
         return;
     }
     if (coding(window_.c_coding_mode)) {
@@ -116,8 +119,8 @@ void CodeInputGesture::ribbonPress(const CodeInputClick& click)
     const SInt32 number = ribbon->number;
     button_ = number;
     if (number == kRibbonLinks && (click.control || click.secondary)) {
-        if (hooks_.linksMenu)
-            hooks_.linksMenu();
+        if (actions_.linksMenu)
+            actions_.linksMenu();
         return;
     }
     setRibbonPressed(window_, number, true);
@@ -228,9 +231,9 @@ void CodeInputGesture::finishMove()
         b->c_selection_State = stateBefore_ == 0 ? 1 : 0;
     if (moved_)
         Move_Objects_POSITION_back_from_origin(window_, true);
-    const bool editor = hooks_.editorOpen && hooks_.editorOpen();
-    if ((editor || press_.doubleClick) && !press_.shift && hooks_.editButton)
-        hooks_.editButton(button_);
+    const bool editor = actions_.editorOpen && actions_.editorOpen();
+    if ((editor || press_.doubleClick) && !press_.shift && actions_.editButton)
+        actions_.editButton(button_);
     if (b->c_selection_State == 1)
         b->c_last_press_secs = SecondsN();
 }
@@ -238,7 +241,7 @@ void CodeInputGesture::finishMove()
 void CodeInputGesture::dropCopies(Point point)
 {
     Point targetPoint = point;
-    Code_Input_class__* target = hooks_.dropTarget ? hooks_.dropTarget(point, &targetPoint) : nullptr;
+    Code_Input_class__* target = actions_.dropTarget ? actions_.dropTarget(point, &targetPoint) : nullptr;
     if (!target)
         return;
     const SInt32 dh = window_.c_horizontal_offset - target->c_horizontal_offset + (targetPoint.h - press_.point.h);

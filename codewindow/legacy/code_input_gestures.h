@@ -24,7 +24,7 @@ inline constexpr SInt16 kNewButtonHeight = 24;
 class CodeInputGesture {
 public:
     // What the gesture asks of the window around it.
-    struct Hooks {
+    struct WindowActions {
         // The context menu of the button under the point (Control or right click).
         std::function<void(SInt32 button)> contextMenu;
         // The legacy code window under a window point of this window at release, for a copy by
@@ -38,7 +38,7 @@ public:
         std::function<void()> linksMenu;
     };
 
-    CodeInputGesture(Code_Input_class__& window, Hooks hooks);
+    CodeInputGesture(Code_Input_class__& window, WindowActions actions);
 
     void mouseDown(const CodeInputClick& click);
     void mouseDragged(Point point);
@@ -60,7 +60,7 @@ private:
     void endHeld();
 
     Code_Input_class__& window_;
-    Hooks hooks_;
+    WindowActions actions_;
     Kind kind_ = Kind::none;
     CodeInputClick press_{};
     Point last_{};

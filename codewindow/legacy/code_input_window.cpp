@@ -60,7 +60,7 @@ constexpr double kMinimumHeight = 140;
 class CodeInputView : public NSView {
 public:
     CodeInputView(NSRect frame, Code_Input_class__& model)
-        : NSView(frame), model_(model), gesture_(model, gestureHooks())
+        : NSView(frame), model_(model), gesture_(model, gestureActions())
     {
     }
 
@@ -169,18 +169,18 @@ private:
         CODE_BUTTON__EDITOR_____Create_or_Switch_to_____New_Floating_Code_Object_EDITOR_Window(window.c_window, number);
     }
 
-    CodeInputGesture::Hooks gestureHooks()
+    CodeInputGesture::WindowActions gestureActions()
     {
-        CodeInputGesture::Hooks hooks;
-        hooks.contextMenu = [this](SInt32 number) { showButtonMenu(number); };
-        hooks.dropTarget = [this](Point point, Point* targetPoint) { return dropTarget(point, targetPoint); };
-        hooks.editButton = [this](SInt32 number) { openEditor(model_, number); };
-        hooks.editorOpen = [] { return CODE_BUTTON__EDITOR__Front() != nullptr; };
-        hooks.linksMenu = [this] {
+        CodeInputGesture::WindowActions actions;
+        actions.contextMenu = [this](SInt32 number) { showButtonMenu(number); };
+        actions.dropTarget = [this](Point point, Point* targetPoint) { return dropTarget(point, targetPoint); };
+        actions.editButton = [this](SInt32 number) { openEditor(model_, number); };
+        actions.editorOpen = [] { return CODE_BUTTON__EDITOR__Front() != nullptr; };
+        actions.linksMenu = [this] {
             if (CFRef<NSMenu*> menu = CODE_INPUT__Links_Menu(model_, kLinksMenuAction))
                 platform::popUpContextMenu_forView(menu.get(), this);
         };
-        return hooks;
+        return actions;
     }
 
     // While one button menu is shown, another request does nothing.

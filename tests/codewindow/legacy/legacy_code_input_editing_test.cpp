@@ -271,12 +271,12 @@ TEST_F(LegacyEditing, OptionDragCopiesWithoutHotkeyIntoItsOwnWindowAndWithItInto
     Add_CONNECTED_button_class_to_ACTIVATE_BUTTON_LIST(window->button(a), a);
     Code_Input_class__* target = window;
     Point targetPoint{};
-    CodeInputGesture::Hooks hooks;
-    hooks.dropTarget = [&](Point point, Point* into) {
+    CodeInputGesture::WindowActions actions;
+    actions.dropTarget = [&](Point point, Point* into) {
         *into = target == window ? point : targetPoint;
         return target;
     };
-    CodeInputGesture gesture(*window, hooks);
+    CodeInputGesture gesture(*window, actions);
     CodeInputClick option = click(at(20, 20));
     option.option = true;
     drag(gesture, option, at(120, 70));
@@ -349,9 +349,9 @@ TEST_F(LegacyEditing, HeldKeysAndLinksButtonsShowWhileHeld)
     EXPECT_EQ(window->c_link_display_ON, 0);
 
     bool menu = false;
-    CodeInputGesture::Hooks hooks;
-    hooks.linksMenu = [&] { menu = true; };
-    CodeInputGesture withMenu(*window, hooks);
+    CodeInputGesture::WindowActions actions;
+    actions.linksMenu = [&] { menu = true; };
+    CodeInputGesture withMenu(*window, actions);
     CodeInputClick control = click(centre(kRibbonLinks));
     control.control = true;
     withMenu.mouseDown(control);
