@@ -61,11 +61,6 @@ const Timeline_Window_State& Time_Line__::window_state() const
     return *static_cast<const Timeline_Window_State*>(window_state_.get());
 }
 
-void Time_Line__::set_long_file_name(ConstStr255Param value)
-{
-    Copy_(long_file_name_, value);
-}
-
 void Time_Line__::set_unique_ID(ConstStr255Param value)
 {
     Copy_(unique_ID_, value);

@@ -150,7 +150,6 @@ public:
     const FSSpec& file_spec() const { return file_spec_; }
     FSSpec& file_spec() { return file_spec_; }
     const Str255& long_file_name() const { return long_file_name_; }
-    void set_long_file_name(ConstStr255Param value);
     const Str255& unique_ID() const { return unique_ID_; }                 // stamped when the timeline is first written
     void set_unique_ID(ConstStr255Param value);
     // Gives the timeline a new unique id (Unique_ID_Time).
@@ -158,7 +157,6 @@ public:
     // Gives it a new unique id unless it holds one already (Unique_ID_if_0).
     void stamp_unique_ID_if_unset();
     SInt32 window_unique_number() const { return window_unique_number_; }    // from a process-wide count of timelines made, from 1
-    void set_window_unique_number(SInt32 value) { window_unique_number_ = value; }
     // The distinct-label list (label_lists.cpp): records 1..n are unique_labels[0..n-1].
     const std::vector<timeline::UniqueLabel>& unique_labels() const { return unique_labels_; }
     void set_unique_labels(std::vector<timeline::UniqueLabel> value) { unique_labels_ = std::move(value); }
@@ -168,9 +166,6 @@ public:
     // Add_string_to_Menu_list_text_if_unique.
     SInt32 add_menu_list_label(std::string label);
     SInt32 window_sequence_number() const { return window_sequence_number_; }
-    void set_window_sequence_number(SInt32 value) { window_sequence_number_ = value; }
-    double last_modification_time() const { return last_modification_time_; }  // wall clock, whole seconds: made or last changed
-    void set_last_modification_time(double value) { last_modification_time_ = value; }
 
     // Change flags.
     SInt32 changed_since_save() const { return changed_since_save_; }       // set by every structural change, cleared by saving
@@ -178,7 +173,6 @@ public:
     SInt32 c_file_dirty_ON_CLOSE() const { return c_file_dirty_ON_CLOSE_; }    // closing the window treats the timeline as changed
     void set_c_file_dirty_ON_CLOSE(SInt32 value) { c_file_dirty_ON_CLOSE_ = value; }
     UInt32 view_change_count() const { return view_change_count_; }        // view changes counted for c_file_dirty_ON_CLOSE
-    void set_view_change_count(UInt32 value) { view_change_count_ = value; }
     SInt32 instances_changed() const { return instances_changed_; }        // set by every new instance, cleared by whoever consumes it
     void set_instances_changed(SInt32 value) { instances_changed_ = value; }
     SInt32 suppress_change_notices() const { return suppress_change_notices_; }  // while set, changes are not announced
@@ -255,7 +249,6 @@ public:
     SInt32 row_name_column_width_setting() const { return row_name_column_width_setting_; }
     void set_row_name_column_width_setting(SInt32 value) { row_name_column_width_setting_ = value; }
     const RGBColor& default_row_colour() const { return default_row_colour_; }   // given to every new row
-    void set_default_row_colour(RGBColor value) { default_row_colour_ = std::move(value); }
 
     // True while any capture records (the HD recorder or the older capture window).
     bool is_capturing() const;
@@ -845,9 +838,7 @@ public:
 
     // ---- Opening from a timeline dictionary (timeline/opening.h) ----
     double load_time_offset() const { return load_time_offset_; }           // seconds added to every time read while combining
-    void set_load_time_offset(double value) { load_time_offset_ = value; }
     UInt8 combine_by_name() const { return combine_by_name_; }             // rows read join the timeline's row of the same name
-    void set_combine_by_name(UInt8 value) { combine_by_name_ = value; }
     double remembered_view_current() const { return remembered_view_current_; }   // the view stored in the file, for its opener (below 0: none)
     void set_remembered_view_current(double value) { remembered_view_current_ = value; }
     double remembered_view_start() const { return remembered_view_start_; }
@@ -1525,7 +1516,7 @@ private:
     std::vector<timeline::UniqueLabel> unique_labels_;
     std::string menu_list_text_;
     SInt32 window_sequence_number_ = 0;
-    double last_modification_time_ = 0;
+    double last_modification_time_ = 0;   // wall clock, whole seconds: made or last changed
     SInt32 changed_since_save_ = 0;
     SInt32 c_file_dirty_ON_CLOSE_ = 0;
     UInt32 view_change_count_ = 0;
