@@ -190,7 +190,8 @@ TEST(DisplayFade, DisplaysWithoutARampAreLeftAlone)
 // An Xvfb of its own, 1280 x 1024; stopped at the end. It is given a display number whose lock
 // file is free, takes that lock, and is ours once the lock names it and it answers (with
 // -displayfd it would take no lock, and a server of another network namespace could take over its
-// socket file).
+// socket file). It never resets, as a reset compiles the keymap again, which can fail and end the
+// server between two connections.
 class PrivateXServer {
 public:
     PrivateXServer()
@@ -218,7 +219,8 @@ private:
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         char* const argv[] = {const_cast<char*>("Xvfb"), const_cast<char*>(display.c_str()),
                               const_cast<char*>("-screen"), const_cast<char*>("0"), const_cast<char*>("1280x1024x24"),
-                              const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), nullptr};
+                              const_cast<char*>("-nolisten"), const_cast<char*>("tcp"), const_cast<char*>("-noreset"),
+                              nullptr};
         const bool started = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv, environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         if (!started)
