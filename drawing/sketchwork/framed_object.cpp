@@ -287,10 +287,8 @@ void ZBFramedObject::setBoundsAndNotify(CGRect bounds)
     post(ZBFramedObjectBoundsDidChangeNotification);
 }
 
-void ZBFramedObject::setAnimatedVisible(bool visible)
+void ZBFramedObject::changeAnimatedVisible(bool visible)
 {
-    if (visible == animatedVisible_)
-        return;
     animatedVisible_ = visible;
     post(ZBAnimatedVisibleDidChangeNotification);
 }

@@ -114,8 +114,14 @@ public:
     void setLocked(bool locked) { locked_ = locked; }
     double zetOrder() const override { return zetOrder_; }
     void setZetOrder(double zetOrder) override { zetOrder_ = zetOrder; }
-    bool isAnimatedVisible() const override { return animatedVisible_; }
-    void setAnimatedVisible(bool visible) override;
+    bool isAnimatedVisible() const final { return animatedVisible_; }
+    // Posts ZBAnimatedVisibleDidChangeNotification when the visibility changes; inline, as a
+    // drawing's timeline sets it on every object at each time.
+    void setAnimatedVisible(bool visible) final
+    {
+        if (visible != animatedVisible_)
+            changeAnimatedVisible(visible);
+    }
     SInt64 objectVersion() const { return objectVersion_; }
     UInt64 storedHash() const { return storedHash_; }
     void updateStoredHash();
@@ -190,6 +196,8 @@ protected:
     void storeFrame(CGRect frame) { frame_ = frame; }
 
 private:
+    void changeAnimatedVisible(bool visible);
+
     SInt64 objectVersion_ = kZBFramedObjectVersionCurrent;
     UInt64 storedHash_ = 0;
     CGRect frame_{};

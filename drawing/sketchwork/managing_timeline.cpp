@@ -18,9 +18,11 @@ constexpr CFTypeID kManagingTimelineTypeID = 0x5A424D54;        // 'ZBMT'
 constexpr CFTypeID kManagingTimelineEventTypeID = 0x5A424D45;   // 'ZBME'
 
 // Visible when the span holds the time or ends exactly at it.
+// Without branches: a drawing's timeline tests every object's spans at each time.
 bool showsAt(double start, double duration, double seconds)
 {
-    return (start <= seconds && seconds < start + duration) || start + duration == seconds;
+    const double end = start + duration;
+    return ((start <= seconds) & (seconds < end)) | (end == seconds);
 }
 
 const ZBTimelineInstance* spanAt(CFArrayRef spans, CFIndex index)
@@ -251,14 +253,19 @@ void ZBManagingTimeline::updateCurrentTime(double seconds)
     const std::uint64_t generation = sketchwork::timingGeneration();
     CFArrayRef list = events();
     const CFIndex count = CFArrayGetCount(list);
-    for (std::size_t k = 0; k < shown_.size(); ++k) {
-        const Shown entry = shown_[k];
+    // The lists stay as they are while the timing does: a change of timing ends the loop.
+    const Span* spans = spans_.data();
+    for (const Shown& entry : shown_) {
         bool visible = false;
-        for (std::size_t n = entry.firstSpan; n < entry.endSpan && !visible; ++n)
-            visible = showsAt(spans_[n].start, spans_[n].duration, seconds);
+        for (std::size_t n = entry.firstSpan; n < entry.endSpan; ++n)
+            visible |= showsAt(spans[n].start, spans[n].duration, seconds);
+        if (visible == entry.object->isAnimatedVisible())
+            continue;
+        // Its observers may change the drawing's timing: the rest is then managed event by event.
+        const CFIndex index = entry.index;
         entry.object->setAnimatedVisible(visible);
         if (sketchwork::timingGeneration() != generation) {
-            for (CFIndex i = entry.index + 1; i < count; ++i)
+            for (CFIndex i = index + 1; i < count; ++i)
                 if (auto* event = sketchwork::objectAt<ZBManagingTimelineEvent>(list, i))
                     event->manageObjectWithTime(seconds);
             return;
