@@ -1,7 +1,7 @@
 // The timeline model at the size of a long season's timeline: 50 rows and up to 100,000
 // instances with 3 labels each, built as a file reader builds them (change notices held back),
-// then sorted and merged row by row, counted, searched by unique id (beside a bare loop that reads the
-// same records in the same order) and closed. Each runs at
+// then sorted and merged row by row, counted, searched by unique id (beside a bare loop that looks the
+// same ids up in a std::unordered_map of each id to its record, in the same order) and closed. Each runs at
 // 12,500, 25,000, 50,000 and 100,000 instances; s_per_instance is the time per instance at each
 // size, and the series printed at the end gives each size's CPU time over the smallest one's:
 // linear work grows about x8 from 12,500 to 100,000 instances. Each size runs three times and the
@@ -19,6 +19,8 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -168,18 +170,25 @@ void BM_FindEveryInstanceByUniqueID(benchmark::State& state)
 }
 BENCHMARK(BM_FindEveryInstanceByUniqueID)->Apply(sizes);
 
-// The search's bare loop: each id and the record holding it read in the same order, the record
-// reached through its address instead of through the index. It grows as the records leave the
-// caches, as the search does.
+// The search's bare loop: each id looked up in a std::unordered_map of the ids to their records,
+// and the record found read, in the same order. A lookup reads a bucket and then the record it
+// names, both at random places, so it too grows as they leave the caches.
 void BM_FindEveryInstanceByUniqueID_Bare(benchmark::State& state)
 {
     auto timeline = build(static_cast<int>(state.range(0)));
     timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
     const IdsInRowOrder all = idsInRowOrder(*timeline);
+    const auto textOf = [](const std::basic_string<unsigned char>& id) {
+        return std::string_view(reinterpret_cast<const char*>(id.data()) + 1, id[0]);
+    };
+    std::unordered_map<std::string_view, const instance_STRUCT*> byId;
+    byId.reserve(all.ids.size());
+    for (std::size_t i = 0; i < all.ids.size(); ++i)
+        byId.emplace(textOf(all.ids[i]), all.records[i]);
     for (auto _ : state) {
-        for (std::size_t i = 0; i < all.ids.size(); ++i) {
-            benchmark::DoNotOptimize(all.ids[i][all.ids[i][0]]);
-            benchmark::DoNotOptimize(all.records[i]->is_visible());
+        for (const auto& id : all.ids) {
+            const auto found = byId.find(textOf(id));
+            benchmark::DoNotOptimize(found->second->is_visible());
         }
     }
     perInstance(state);
