@@ -1,26 +1,19 @@
 #include "analysis/hooks.h"
 
-#include "spreadsheet/find_text_window.h"
 #include "analysis/matrix/live_code_matrix.h"
-#include "analysis/matrix/matrix_printing.h"
 #include "analysis/matrix/live_code_signals.h"
 #include "analysis/matrix/matrix_events.h"
 #include "analysis/matrix/matrix_updates.h"
 #include "analysis/matrix/matrix_organiser_window.h"
 #include "analysis/matrix/matrix_web.h"
 #include "analysis/matrix/matrix_window.h"
-#include "analysis/search_window.h"
 #include "spreadsheet/linked_cells.h"
-#include "spreadsheet/movie_reference.h"
 #include "spreadsheet/sheet_object_view.h"
 #include "spreadsheet/sheet_script_access.h"
 #include "spreadsheet/sheet_script_results.h"
 #include "analysis/window_kinds.h"
-#include "core/window_types.h"
 #include "movie/playing.h"
-#include "moviemaking/making/list_from_timeline.h"
 #include "platform/appkit/services/notification_center.h"
-#include "ui/windows/window_registry.h"
 
 namespace {
 

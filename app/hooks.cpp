@@ -30,7 +30,6 @@
 #include "capture/older/grabber_window.h"
 #include "capture/older/oldest_capture_window.h"
 #include "codewindow/code_window_keys.h"
-#include "core/window_types.h"
 #include "movie/movie_control.h"
 #include "movie/movie_saving.h"
 #include "moviemaking/export/export_list_window.h"

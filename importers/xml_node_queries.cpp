@@ -131,13 +131,8 @@ bool containsHierarchy(const XmlNode* tree, std::span<const std::string> pattern
 
 }  // namespace
 
-const std::string_view* xmlNodeName(const XmlNode& node)
-{
-    return nodeName(node);
-}
-
 XmlNodeQueries::XmlNodeQueries(std::string importType, std::vector<std::string> ignoreKeys)
-    : importType_(std::move(importType)), timecodeIsNone_(importType_ == "Champion_data_AFL__custom"),
+    : timecodeIsNone_(importType == "Champion_data_AFL__custom"),
       ignoreKeys_(std::move(ignoreKeys))
 {
 }

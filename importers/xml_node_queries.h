@@ -54,15 +54,10 @@ private:
     void collectValues(const std::vector<std::pair<std::string, std::string>>& identifiers, const XmlNode& node,
                        int depth, std::vector<XmlNodeValues>& found) const;
 
-    std::string importType_;
     // Whether a found "TIMECODE" counts as none (Champion Data's custom files).
     bool timecodeIsNone_ = false;
     std::vector<std::string> ignoreKeys_;
 };
-
-// The name of a node: an element's name, a text's text, the platform's string of other nodes;
-// none for the document.
-const std::string_view* xmlNodeName(const XmlNode& node);
 
 // Seconds of a time text: a plain decimal number, M:SS, MM:SS, HH:MM:SS, HH:MM:SS:FF (frames
 // ignored) or the time of day of an ISO 8601 date and time with up to three decimals; none gives

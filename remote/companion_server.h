@@ -14,6 +14,7 @@
 #include "platform/cf/string.h"
 #include "platform/net/http_request.h"
 #include "platform/net/loopback_http_server.h"
+#include "remote/services.h"
 
 #include <cstdint>
 #include <functional>
@@ -88,8 +89,6 @@ public:
     virtual std::string requestPath() const = 0;
     virtual std::unique_ptr<HTTPResponseObject> handleRequest(CFDictionaryRef body) = 0;
 };
-
-using RequestHandlerFactory = std::function<std::unique_ptr<RequestHandler>()>;
 
 // The router: the routes of one server (RemoteServices::companionRoutes), made when it is made.
 class GZ32HTTPConnection {

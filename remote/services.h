@@ -1,7 +1,8 @@
-// Calls from the network copies into the folders above them: the windows' timelines and movies and
-// the communication window. Each member is empty until registerRemoteServices
+// Calls from the network copies into the folders above them: the windows' timelines and movies, the
+// communication window's displays, a capture's start date, what received commands do and the
+// companion server's routes. Each member is empty until registerRemoteServices
 // (app/remote_communication.h) sets it once at start-up; empty members are skipped where they are
-// called. Main thread only.
+// called. Main thread only, but for recordStartDate.
 #pragma once
 
 #include "remote/inbound_server.h"
@@ -15,6 +16,8 @@
 
 class RequestHandler;
 class Time_Line__;
+
+using RequestHandlerFactory = std::function<std::unique_ptr<RequestHandler>()>;
 
 struct RemoteServices {
     // The timeline of the window with that unique id; null when none.
@@ -37,7 +40,7 @@ struct RemoteServices {
     COMM__inbound_actions inboundActions;
     // The routes of the companion's loopback server (remote/companion_server.h), each made anew for
     // every router; a later route of a path replaces an earlier one.
-    std::vector<std::function<std::unique_ptr<RequestHandler>()>> companionRoutes;
+    std::vector<RequestHandlerFactory> companionRoutes;
 };
 
 // The services of this process.

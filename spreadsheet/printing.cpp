@@ -79,7 +79,8 @@ OSStatus Do_Print_Loop(PMPrintSession session)
 {
     const WindowRef window = frontPrintableWindow();
     SPREAD_SHEET_class__* sheet = SPREAD_SHEET_class__::of(window);
-    WindowKind* printer = window && kindOf(window).printsPages() ? &kindOf(window) : nullptr;
+    WindowKind* kind = window ? &kindOf(window) : nullptr;
+    WindowKind* printer = kind && kind->printsPages() ? kind : nullptr;
     if (!sheet && !printer)
         return -1;
     if (sheet)

@@ -1000,15 +1000,9 @@ void Clear_Video_and_Sound_Preferences()
                 .get());
 }
 
-namespace {
-
-class GrabberWindowKind : public ForwardingWindowKind<Capture_VX2_class__, grabberOfWindow> {};
-
-}  // namespace
-
 void GRABBER__Register_Window_Kind()
 {
-    WINDOW__Register_Kind(CAPTURE_VX2_WINDOW, std::make_unique<GrabberWindowKind>());
+    WINDOW__Register_Kind(CAPTURE_VX2_WINDOW, std::make_unique<ForwardingWindowKind<Capture_VX2_class__, grabberOfWindow>>());
 }
 
 // ---- Capture-time operations ----

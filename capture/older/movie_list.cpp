@@ -1,14 +1,12 @@
 #include "capture/older/movie_list.h"
 
+#include "platform/appkit/services/file_data.h"
 #include "platform/appkit/services/main_queue.h"
 #include "platform/cf/date.h"
-#include "platform/saving/replacement_file.h"
 #include "ui/dialogs/file_failures.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -317,15 +315,12 @@ bool RecorderMovieList::setCut_time_for_path(QTTime cut, const std::string& path
     if (!cutTimes_)
         cutTimes_ = cutTimesText(file);
     std::string text = *cutTimes_ + partFileName(path) + "\n" + CFStringToUTF8(QTStringFromTime(cut)) + "\n:\n";
-    platform::saving::ReplacementFile replacement(file);
-    if (!replacement.write(text) || !replacement.commit()) {
-        const int failure = errno;
-        dispatch_async_main([file, failure] { Notice_File_Not_Saved(file, File_Error_Reason(failure).get()); });
-        return false;
-    }
-    dispatch_async_main([file] { Notice_File_Saved(file); });
-    cutTimes_ = std::move(text);
-    return true;
+    int failure = 0;
+    const bool saved = platform::writeBytesToFileAtomically(text, file, &failure);
+    dispatch_async_main([file, saved, failure] { Notice_File_Save_Outcome(file, saved, failure); });
+    if (saved)
+        cutTimes_ = std::move(text);
+    return saved;
 }
 
 void RecorderMovieList::remove_file_handle()

@@ -131,6 +131,8 @@ class OptionalFileSpec {
 public:
     OptionalFileSpec() = default;
     OptionalFileSpec(const OptionalFileSpec& other) { *this = other; }
+    OptionalFileSpec(OptionalFileSpec&&) noexcept = default;
+    OptionalFileSpec& operator=(OptionalFileSpec&&) noexcept = default;
     OptionalFileSpec& operator=(const OptionalFileSpec& other)
     {
         spec_ = other.spec_ ? std::make_unique<FSSpec>(*other.spec_) : nullptr;

@@ -1,9 +1,8 @@
 #include "web_reference_movie.h"
 
-#include "platform/saving/replacement_file.h"
+#include "platform/appkit/services/file_data.h"
 #include "ui/dialogs/file_failures.h"
 
-#include <cerrno>
 #include <cstdio>
 
 namespace {
@@ -86,9 +85,9 @@ void save_web_movie(CFURLRef movieURL, CFStringRef first, CFStringRef fast, CFSt
         return;
     }
     const auto utf8 = [](CFStringRef text) { return text ? CFStringToUTF8(text) : std::string(); };
-    platform::saving::ReplacementFile file(CFStringToUTF8(path.get()));
-    if (file.valid() && file.write(KQWebReferenceMovieBytes(utf8(first), utf8(fast), utf8(mobile))) && file.commit())
-        Notice_File_Saved(file.target());
-    else
-        Notice_File_Not_Saved(file.target(), File_Error_Reason(errno).get());
+    const std::string target = CFStringToUTF8(path.get());
+    int failure = 0;
+    const bool saved =
+        platform::writeBytesToFileAtomically(KQWebReferenceMovieBytes(utf8(first), utf8(fast), utf8(mobile)), target, &failure);
+    Notice_File_Save_Outcome(target, saved, failure);
 }

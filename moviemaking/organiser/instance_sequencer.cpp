@@ -797,7 +797,7 @@ public:
     }
     void undo(WindowRef window) override
     {
-        if (Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = Movie_Organiser_INSTANCE_SEQUENCER_Class_::of(window))
+        if (Movie_Organiser_INSTANCE_SEQUENCER_Class_* sequencer = object(window))
             sequencer->Do_UNDO();
     }
 };

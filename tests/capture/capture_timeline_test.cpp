@@ -589,8 +589,6 @@ TEST_F(CaptureTimelineTest, TheMovieFileIsWrittenAgainWhenANeededTimeLiesBeyondI
 
 namespace {
 
-// The appender of captured parts: made on the report of termination, its queue's next part, its
-// stages, and its timer ending only 5 s after termination with no part waiting.
 // Tidying after a capture ends each open-ended instance at the movie's end, and its row tells that
 // the record changed, so that what was worked out from the row (a search's records) is made again.
 TEST(CaptureTidy, OpenEndedInstancesEndAtTheMovieAndTheirRowTellsTheChange)
@@ -610,6 +608,8 @@ TEST(CaptureTidy, OpenEndedInstancesEndAtTheMovieAndTheirRowTellsTheChange)
     EXPECT_EQ((*changes)[0].slot, open);
 }
 
+// The appender of captured parts: made on the report of termination, its queue's next part, its
+// stages, and its timer ending only 5 s after termination with no part waiting.
 TEST_F(CaptureTimelineTest, TheTerminationMakesTheAppenderWhoseTimerEndsOnceNoPartWaits)
 {
     testsupport::ScopedFakeClock clock;

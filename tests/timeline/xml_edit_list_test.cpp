@@ -423,9 +423,6 @@ TEST_F(EditListTest, AListOpenedFromDiskFillsANewTimelineWindow)
     delete opened;   // its owner's disposal closes the window
 }
 
-// Edit lists asked for by capture: written into the timeline's folder, or the folder the
-// preferences name, or beside the package; named by the preferences; unforced requests at most
-// every 5 seconds.
 // The filled timeline saved in a capture package "Match.WQpkg" with the unique id, in a window titled
 // "Match": the package.
 fs::path EditListCommandTest::captureTimeline(const std::string& id)
@@ -443,6 +440,9 @@ fs::path EditListCommandTest::captureTimeline(const std::string& id)
     return package;
 }
 
+// Edit lists asked for by capture: written into the timeline's folder, or the folder the
+// preferences name, or beside the package; named by the preferences; unforced requests at most
+// every 5 seconds.
 TEST_F(EditListCommandTest, RequestsWriteTheEnabledListsWhereThePreferencesSay)
 {
     const std::string id = "1234567890123";

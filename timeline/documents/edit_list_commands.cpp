@@ -40,13 +40,6 @@ std::string panelText(CFStringRef english)
     return CFStringToUTF8(CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(english)).get());
 }
 
-bool writeWhole(const std::string& bytes, const std::string& path, int* failure)
-{
-    const auto data = CFRef<CFDataRef>::adopt(
-        CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), static_cast<CFIndex>(bytes.size())));
-    return platform::writeDataToFileAtomically(data.get(), path, failure);
-}
-
 
 // The chosen path of a save panel, or empty when cancelled.
 std::string chooseFile(CFStringRef title, CFStringRef name, const char* extension)
@@ -100,12 +93,12 @@ bool Read_XML_Edit_List_File(const std::string& path, EditList& list)
 
 bool Write_Edit_List_File(const Time_Line__& timeline, const std::string& path, int* failure)
 {
-    return writeWhole(EDIT_LIST__Edit_List_Bytes(timeline), path, failure);
+    return platform::writeBytesToFileAtomically(EDIT_LIST__Edit_List_Bytes(timeline), path, failure);
 }
 
 bool Write_XML_Edit_List_File(Time_Line__& timeline, const std::string& path, int* failure)
 {
-    const bool written = writeWhole(XML_Edit_List_File_Bytes(timeline), path, failure);
+    const bool written = platform::writeBytesToFileAtomically(XML_Edit_List_File_Bytes(timeline), path, failure);
     timeline.set_time_transform_selector(0);
     return written;
 }

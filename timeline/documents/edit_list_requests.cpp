@@ -86,10 +86,8 @@ template <typename Write>
 void tellWritten(const std::string& path, Write write)
 {
     int failure = 0;
-    if (write(path, &failure))
-        Notice_File_Saved(path);
-    else
-        Notice_File_Not_Saved(path, File_Error_Reason(failure).get());
+    const bool saved = write(path, &failure);
+    Notice_File_Save_Outcome(path, saved, failure);
 }
 
 void writeXmlList(WindowRef window, Time_Line__& timeline, const fs::path& folder)

@@ -123,14 +123,12 @@ class SourceMovieWindowKind : public ForwardingWindowKind<Source_Movie_Class__, 
 public:
     void keyDown(WindowRef window, UInt8 character, UInt16 keyCode, UInt32) override
     {
-        Source_Movie_Class__* source = nullptr;
-        if (Get_Window_Object_Ptr(window, &source) && source)
+        if (Source_Movie_Class__* source = object(window))
             source->Do_Key_Down(character, keyCode);
     }
     void selectAll(WindowRef window) override
     {
-        Source_Movie_Class__* source = nullptr;
-        if (Get_Window_Object_Ptr(window, &source) && source && source->movie_view)
+        if (Source_Movie_Class__* source = object(window); source && source->movie_view)
             source->movie_view->selectAll(nullptr);
     }
     NSWindow* closesWith(NSWindow* window) override
@@ -141,8 +139,7 @@ public:
     // The movie view draws the movie; the window's own drawing is its icon ribbon.
     void updateWindow(WindowRef window) override
     {
-        Source_Movie_Class__* source = nullptr;
-        if (Get_Window_Object_Ptr(window, &source) && source)
+        if (Source_Movie_Class__* source = object(window))
             source->MOVIE_ICON_RIBBON___Draw_Whole_Bottom_Ribbon();
     }
     void scheduleAccessibility(NSWindow* window) override { Movie_Accessibility_Schedule(window); }

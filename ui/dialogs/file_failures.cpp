@@ -149,13 +149,18 @@ void Notice_File_Not_Saved(const std::string& path, CFStringRef reason)
 
 bool Write_File_Noticing_Failure(CFDataRef data, const std::string& path)
 {
-    int failure = EINVAL;
-    if (!data || !platform::writeDataToFileAtomically(data, path, &failure)) {
+    int failure = 0;
+    const bool saved = platform::writeDataToFileAtomically(data, path, &failure);
+    Notice_File_Save_Outcome(path, saved, failure);
+    return saved;
+}
+
+void Notice_File_Save_Outcome(const std::string& path, bool saved, int failure)
+{
+    if (saved)
+        Notice_File_Saved(path);
+    else
         Notice_File_Not_Saved(path, File_Error_Reason(failure).get());
-        return false;
-    }
-    Notice_File_Saved(path);
-    return true;
 }
 
 void Notice_File_Saved(const std::string& path)

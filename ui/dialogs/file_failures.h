@@ -39,6 +39,8 @@ void Tell_File_Not_Saved(const std::string& path, CFStringRef reason);
 // logged once as well.
 void Notice_File_Not_Saved(const std::string& path, CFStringRef reason);
 void Notice_File_Saved(const std::string& path);
+// One of the two above by a save's outcome: the failure's errno when not saved.
+void Notice_File_Save_Outcome(const std::string& path, bool saved, int failure);
 // Writes the data into the file at path, replacing it whole, and notices the outcome as above: true
 // when written. Null data fails.
 bool Write_File_Noticing_Failure(CFDataRef data, const std::string& path);
