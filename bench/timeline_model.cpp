@@ -1,7 +1,8 @@
 // The timeline model at the size of a long season's timeline: 50 rows and up to 100,000
 // instances with 3 labels each, built as a file reader builds them (change notices held back),
 // then sorted and merged row by row, counted, searched by unique id (beside a bare loop that looks the
-// same ids up in a std::unordered_map of each id to its record, in the same order) and closed. Each runs at
+// same ids up in a std::unordered_map of each id to its record, in the same order, and a floor that
+// reads only a compact table of the ids and their places) and closed. Each runs at
 // 12,500, 25,000, 50,000 and 100,000 instances; s_per_instance is the time per instance at each
 // size, and the series printed at the end gives each size's CPU time over the smallest one's:
 // linear work grows about x8 from 12,500 to 100,000 instances. Each size runs three times and the
@@ -12,14 +13,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -152,6 +156,12 @@ IdsInRowOrder idsInRowOrder(const Time_Line__& timeline)
     return found;
 }
 
+// A length-prefixed id's bytes.
+std::string_view textOf(const std::basic_string<unsigned char>& id)
+{
+    return {reinterpret_cast<const char*>(id.data()) + 1, id[0]};
+}
+
 // Every instance found once by its id.
 void BM_FindEveryInstanceByUniqueID(benchmark::State& state)
 {
@@ -178,9 +188,6 @@ void BM_FindEveryInstanceByUniqueID_Bare(benchmark::State& state)
     auto timeline = build(static_cast<int>(state.range(0)));
     timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
     const IdsInRowOrder all = idsInRowOrder(*timeline);
-    const auto textOf = [](const std::basic_string<unsigned char>& id) {
-        return std::string_view(reinterpret_cast<const char*>(id.data()) + 1, id[0]);
-    };
     std::unordered_map<std::string_view, const instance_STRUCT*> byId;
     byId.reserve(all.ids.size());
     for (std::size_t i = 0; i < all.ids.size(); ++i)
@@ -194,6 +201,94 @@ void BM_FindEveryInstanceByUniqueID_Bare(benchmark::State& state)
     perInstance(state);
 }
 BENCHMARK(BM_FindEveryInstanceByUniqueID_Bare)->Apply(sizes);
+
+// The least any index of ids can do, to show what the machine's caches allow: each id's hash in a
+// flat table of 8-byte entries at most half full, naming an entry of a dense array of 32 bytes that
+// holds the id's bytes, row, slot and visibility, so that a find reads no record. Nothing keeps such
+// copies true through edits; the timeline's own index reads the record instead.
+class FloorIndex {
+public:
+    FloorIndex(const Time_Line__& timeline, const IdsInRowOrder& all)
+    {
+        std::size_t size = 1;
+        while (size < 2 * all.ids.size())
+            size *= 2;
+        table_.assign(size, 0);
+        mask_ = size - 1;
+        places_.resize(all.ids.size());
+        for (std::size_t i = 0; i < all.ids.size(); ++i) {
+            Place& place = places_[i];
+            const std::string_view id = textOf(all.ids[i]);
+            if (id.size() >= sizeof(Key))
+                throw std::length_error("an id longer than the floor index holds");
+            SInt32 row = 0;
+            timeline.Get_Instance_Position(all.records[i], row, place.slot);
+            place.row = static_cast<std::uint16_t>(row);
+            place.hash = hashOf(id);
+            place.key = keyOf(id);
+            place.visible = all.records[i]->is_visible();
+            std::size_t at = place.hash & mask_;
+            while (table_[at])
+                at = (at + 1) & mask_;
+            table_[at] = (std::uint64_t{place.hash} << 32) | (i + 1);
+        }
+    }
+
+    // The first visible place holding the id, as Find_Instance_with_Unique_ID answers it.
+    std::pair<SInt32, SInt32> find(std::string_view id) const
+    {
+        const std::uint32_t hash = hashOf(id);
+        const Key key = keyOf(id);
+        std::pair<SInt32, SInt32> found{0, 0};
+        for (std::size_t at = hash & mask_; table_[at]; at = (at + 1) & mask_) {
+            if (table_[at] >> 32 != hash)
+                continue;
+            const Place& place = places_[static_cast<std::uint32_t>(table_[at]) - 1];
+            if (place.key == key && place.visible && (found.first == 0 || place.row < found.first))
+                found = {place.row, place.slot};
+        }
+        return found;
+    }
+
+private:
+    // The ids the clock makes have 20 digits and fit whole.
+    using Key = std::array<char, 21>;
+    struct Place {
+        std::uint32_t hash;
+        SInt32 slot;
+        std::uint16_t row;
+        bool visible;
+        Key key;
+    };
+    static_assert(sizeof(Place) == 32);
+
+    static std::uint32_t hashOf(std::string_view id) { return static_cast<std::uint32_t>(std::hash<std::string_view>{}(id)); }
+    static Key keyOf(std::string_view id)
+    {
+        Key key{};
+        std::copy_n(id.begin(), id.size(), key.begin() + 1);
+        key[0] = static_cast<char>(id.size());
+        return key;
+    }
+
+    std::vector<std::uint64_t> table_;   // the id's hash over the place's number + 1; 0: free
+    std::size_t mask_ = 0;
+    std::vector<Place> places_;
+};
+
+void BM_FindEveryInstanceByUniqueID_Floor(benchmark::State& state)
+{
+    auto timeline = build(static_cast<int>(state.range(0)));
+    timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
+    const IdsInRowOrder all = idsInRowOrder(*timeline);
+    const FloorIndex index(*timeline, all);
+    for (auto _ : state) {
+        for (const auto& id : all.ids)
+            benchmark::DoNotOptimize(index.find(textOf(id)));
+    }
+    perInstance(state);
+}
+BENCHMARK(BM_FindEveryInstanceByUniqueID_Floor)->Apply(sizes);
 
 void BM_Close(benchmark::State& state)
 {
