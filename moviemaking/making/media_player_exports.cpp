@@ -2,6 +2,7 @@
 
 #include "conversion_progress.h"
 #include "list_from_timeline.h"
+#include "movie_from_list.h"
 
 #include "core/text/bytestrings.h"
 #include "core/files/file_name_rules.h"
@@ -207,6 +208,7 @@ SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes()
         return 0;
     }
     timeline->INSTANCES__remember_then_clear_all_instance_selections();
+    const MovieBuildsOfOneEvent oneCommand;
     bool cancelled = false;
     for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
         timeline->INSTANCES__restore_instance_selection_to_remembered_state(row);

@@ -41,6 +41,14 @@ constexpr TimeValue kWholeMovie = 0;
 
 double sg_last_build_start = 0;   // on the clock of event time stamps
 double sg_last_build_end = 0;
+// The time of the event that asked for the builds of one command (0: none); nothing outside one.
+std::optional<EventTime> sg_asking_event_time;
+
+// The time of the input event that asked for the build being made; 0 without one.
+EventTime askingEventTime()
+{
+    return sg_asking_event_time.value_or(GetEventTime(GetCurrentEvent()));
+}
 
 void logStep(const char* line)
 {
@@ -325,6 +333,18 @@ struct BuildGuard {
 
 }  // namespace
 
+MovieBuildsOfOneEvent::MovieBuildsOfOneEvent() : outermost_(!sg_asking_event_time)
+{
+    if (outermost_)
+        sg_asking_event_time = GetEventTime(GetCurrentEvent());
+}
+
+MovieBuildsOfOneEvent::~MovieBuildsOfOneEvent()
+{
+    if (outermost_)
+        sg_asking_event_time.reset();
+}
+
 std::string PREP_ITEM__Inserted_Clip_Record(const PREP_Item___ITEM_class& item, double start, double end)
 {
     char times[96];
@@ -371,9 +391,8 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
     c_make_movie_option = option;
     window = nullptr;
     windowRef = nullptr;
-    const EventRef event = GetCurrentEvent();
-    const bool queuedDuringLastBuild =
-        event && GetEventTime(event) >= sg_last_build_start && GetEventTime(event) < sg_last_build_end;
+    const EventTime asked = askingEventTime();
+    const bool queuedDuringLastBuild = asked > 0 && asked >= sg_last_build_start && asked < sg_last_build_end;
     if (sg_dont_recurse__MAKE_MOVIE_v3___Handle_Click_in_Play_Button_MO || queuedDuringLastBuild)
         return 0;
     BuildGuard guard;

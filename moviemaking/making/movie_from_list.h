@@ -18,3 +18,17 @@ std::string PREP_ITEM__Inserted_Clip_Record(const PREP_Item___ITEM_class& item, 
 // The opening of the "U_IN" text: the tag, and the source window's type and unique id (the id of
 // its timeline or organiser) when there is a source window.
 std::string PREP_ITEM__Inserted_Clips_Text_Start(WindowRef sourceWindow, ConstStr255Param id);
+
+// While one lives, each movie built is taken as asked for by the input event being handled when it
+// was made, not by whatever input was handled since: the builds that one command makes in turn are
+// not refused as input queued while an earlier one of them was being made. The outermost counts.
+class MovieBuildsOfOneEvent {
+public:
+    MovieBuildsOfOneEvent();
+    ~MovieBuildsOfOneEvent();
+    MovieBuildsOfOneEvent(const MovieBuildsOfOneEvent&) = delete;
+    MovieBuildsOfOneEvent& operator=(const MovieBuildsOfOneEvent&) = delete;
+
+private:
+    bool outermost_;
+};

@@ -32,6 +32,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -244,6 +245,37 @@ TEST_F(MakingMovieTest, TheMovieFileHonoursTheUmaskAndTheMovieCarriesItsProfile)
     add(reordered, {{3, 4}, {1, 2}});
     std::swap(reordered.Item(1)->c_unique_instance_ID, reordered.Item(2)->c_unique_instance_ID);
     EXPECT_NE(reordered.PREP_ITEM__Profile_Text(display->q_Movie_MD), profile);
+}
+
+// A build asked for by input that came while the last movie was being made does nothing (a click
+// queued during a build); the builds that one command makes in turn are all made, whatever input
+// came during the first and was handled before the next.
+TEST_F(MakingMovieTest, OnlyInputQueuedDuringTheLastBuildIsRefusedNotTheNextBuildOfTheSameCommand)
+{
+    const auto recordReturnKey = [](EventTime time, UInt32 kind) {
+        OpaqueEventRef key;
+        key.eventClass = kEventClassKeyboard;
+        key.eventKind = kind;
+        key.keyCode = 36;
+        key.time = time;
+        platform::recordInputEvent(key);
+    };
+    for (const bool oneCommand : {false, true}) {
+        SCOPED_TRACE(oneCommand ? "two builds of one command" : "a build asked for by each event");
+        recordReturnKey(GetCurrentEventTime(), kEventRawKeyDown);
+        std::optional<MovieBuildsOfOneEvent> command;
+        if (oneCommand)
+            command.emplace();
+        PREP_ITEM__Super_Class__ first;
+        add(first, {{1, 2}});
+        const EventTime before = GetCurrentEventTime();
+        ASSERT_NE(build(first, kPrepListOrder), nullptr);
+        const EventTime after = GetCurrentEventTime();
+        recordReturnKey((before + after) / 2, kEventRawKeyUp);   // came during the first build
+        PREP_ITEM__Super_Class__ second;
+        add(second, {{3, 4}});
+        EXPECT_EQ(build(second, kPrepListOrder) != nullptr, oneCommand);
+    }
 }
 
 // Made movies are the program's own files: they go into its data folder, never beside the analyst's
