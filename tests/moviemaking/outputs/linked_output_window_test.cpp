@@ -5,6 +5,7 @@
 #include "platform/appkit/views/container_views.h"
 #include "platform/appkit/views/window.h"
 #include "platform/cf/cf.h"
+#include "model/timeline/time_line.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"

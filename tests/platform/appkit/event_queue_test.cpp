@@ -1,6 +1,7 @@
 // The program's own events: parameters kept by the event, and the main queue delivering them later,
 // in order, to the handlers of their class and kind.
 #include "platform/appkit/event_queue.h"
+#include "platform/cf/string.h"
 
 #include "support/pump_until.h"
 

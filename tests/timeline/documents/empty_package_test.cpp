@@ -10,6 +10,7 @@
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
+#include "moviewindow/source/source_movie_window.h"
 #include "ui/windows/window_timeline.h"
 #include "timeline/open_timelines.h"
 #include "timeline/package_panel_fixture.h"

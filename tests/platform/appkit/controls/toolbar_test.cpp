@@ -3,6 +3,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/input_injection.h"
 #include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/views/view.h"
 #include "platform/appkit/views/view_hosting.h"
 #include "platform/appkit/views/window.h"
 #include "support/cf_text.h"

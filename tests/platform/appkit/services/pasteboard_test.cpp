@@ -15,6 +15,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QWidget>
 #include <QUrl>
 
 #include <gtest/gtest.h>
