@@ -413,7 +413,7 @@ TEST_F(PreferencesWindow, PaneRowsAreLabelledAsAnalystsReadThem)
         {general.get(), "group_access_permissions", "Group access permissions:"},
         {movies.get(), "auto_play_movies_created", "Auto play movies created"},
         {movies.get(), "duration_of_text_movies_for_instances", "Duration of text movies for instances (seconds):"},
-        {movies.get(), "Loop_back_to_start_of_instnce_in_label_mode", "Loop back to the start of the instance in label mode"},
+        {movies.get(), "Loop_back_to_start_of_instnce_in_label_mode", "Loop to the instance's start in label mode"},
         {movies.get(), "Use_playback_only_movies_where_avaliable", "Use playback only movies where available"},
         {movies.get(), "Dont_play_sound_if_movie_playback_speed_is_greater_than_enabled",
          "Don't play sound above a playback speed"},
