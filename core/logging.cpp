@@ -7,6 +7,7 @@
 #include "platform/appkit/services/beep.h"
 #include "platform/appkit/services/class_name.h"
 #include "platform/appkit/services/main_queue.h"
+#include "platform/cf/developer_log.h"
 
 #include <string>
 #include <string_view>
@@ -46,9 +47,13 @@ void writeLine(const char* prefix, CFStringRef text)
         std::fprintf(g_logFile, "%s%s\n", prefix, CFStringToUTF8(text).c_str());
 }
 
-void warn(CFStringRef text)
+void warn(const char* file, CFStringRef text)
 {
-    writeLine("WARNING -- ", text);
+    if (g_logFile == stderr && platform::hasDeveloperLogSink())
+        platform::developerLog(platform::LogLevel::Note, std::string(fileName(file ? file : "")).c_str(), "WARNING -- %s",
+                               CFStringToUTF8(text).c_str());
+    else
+        writeLine("WARNING -- ", text);
     if (core::isMainThread())
         Show(text, 1);
 }
@@ -72,12 +77,12 @@ void _XBLogWarning(const char* file, SInt32 line, const char* function, XBLogFor
     va_start(arguments, format);
     const CFRef<CFStringRef> text = formattedText(format, arguments);
     va_end(arguments);
-    warn(text);
+    warn(file, text);
 }
 
 void _XBLogWarning(const char* file, SInt32 line, const char* function, const NSObject* subject)
 {
-    warn(subjectText(file, line, subject));
+    warn(file, subjectText(file, line, subject));
 }
 
 void _XBLogError(const char* file, SInt32 line, const char* function, XBLogFormat format, ...)

@@ -8,7 +8,10 @@
 //   format: a string subject is logged as it stands, any other object as
 //   "<file name>:<line>:<<class> <address>>: <description>", null as "Log message was nil".
 // - A warning is written as "WARNING -- <text>", an error as "!!! ERROR !!! -- <text>", in UTF-8,
-//   followed by a line end, with one write per line. On the main thread a warning also goes to the
+//   followed by a line end, with one write per line. While the destination is standard error and
+//   the program has set the developer log's sink (the run's log, platform/cf/developer_log.h), a
+//   warning goes to that log as a note of its source file instead, off the terminal. On the main
+//   thread a warning also goes to the
 //   diagnostic console and an error to the developer error log (Bug); an error beeps (on the main
 //   thread, to which other threads hand the beep).
 // Any thread.

@@ -103,11 +103,38 @@ constexpr PaneControl kGeneralSpecial[] = {
 constexpr PaneChoice kMovieProportions[] = {
     {"Use movie proportions", 1}, {"Use full screen", 2}, {"Use natural size", 3}, {"4 x 3", 4}, {"16 x 9", 5}};
 constexpr PaneControl kMoviesSpecial[] = {
+    {"Adjust_display_resolution_for_full_screen_movies", "Adjust display resolution for full screen", PaneControlKind::toggle},
+    {"Dont_play_sound_if_movie_playback_speed_is_greater_than_enabled",
+     "Don't play sound above a playback speed", PaneControlKind::toggle},
+    {"Dont_play_sound_if_movie_playback_speed_is_greater_than_percent", "Playback speed without sound (percent):",
+     PaneControlKind::integer},
+    {"Expand_or_contract_audio", "Expand or contract audio", PaneControlKind::toggle},
+    {"Instance_movie_plays_from_previous_chapter_marker_when_view_is_switched",
+     "A switched instance movie starts at its chapter", PaneControlKind::toggle},
+    {"Limit_chapter_track_text_to_amount", "Longest chapter track text (characters):", PaneControlKind::integer},
+    {"Limit_chapter_track_text_to_enabled", "Limit chapter track text", PaneControlKind::toggle},
+    {"Loop_back_to_start_of_instnce_in_label_mode", "Loop to the instance's start in label mode", PaneControlKind::toggle},
+    {"Multiview_hotkeys", "Multiview hotkeys", PaneControlKind::toggle},
+    {"Synchronize_source_movies_with_full_screen_movie", "Keep source movies in step with full screen", PaneControlKind::toggle},
+    {"Timeline_stack_movie_plays_from_previous_chapter_marker_when_view_is_switched",
+     "Stack movie steps back on a switch (seconds):", PaneControlKind::real},
+    {"Use_playback_only_movies_where_avaliable", "Use playback only movies where available", PaneControlKind::toggle},
     {"auto_play_movies_created", "Auto play movies created", PaneControlKind::toggle},
+    {"deinterlace", "Deinterlace", PaneControlKind::toggle},
     {"duration_of_text_movies_for_instances", "Duration of text movies for instances (seconds):", PaneControlKind::real},
-    {"present_movie_proportions", "present movie proportions", PaneControlKind::choice, kMovieProportions},
+    {"flatten_export", "Flatten exported capture packages", PaneControlKind::toggle},
+    {"maximum_number_of_pictures_in_titles_frame", "Maximum number of pictures in titles frame:", PaneControlKind::integer},
+    {"present_movie_proportions", "Present movie proportions:", PaneControlKind::choice, kMovieProportions},
+    {"use_single_field", "Use single field", PaneControlKind::toggle},
 };
+// Whether an instance movie played full screen from a sorter tabs to the next instance when it ends.
+constexpr PaneChoice kSorterMovieEnds[] = {{"Stop at the end of the instance", 0}, {"Go on to the next instance", 1}};
 constexpr PaneControl kWindowsSpecial[] = {
+    {"Bring_all_windows_forward_when_a_single_window_is_clicked",
+     "Bring all windows forward on a click in one", PaneControlKind::toggle},
+    {"Default_timeline_and_movie_arrangement", "Open timelines below a half-size movie", PaneControlKind::toggle},
+    {"EDIT_INSTANCE_MOVIE_SORTER__behaviour", "Full screen sorter movies at their end:", PaneControlKind::choice,
+     kSorterMovieEnds},
     {"maximum_number_of_instance_movies", "Maximum number of instance movies:", PaneControlKind::integer},
 };
 

@@ -112,6 +112,10 @@ constexpr Entry kTranscriberImportItems[] = {
 
 constexpr Entry kProviderFileImportItems[] = {
     {"Stats Pack data"},
+};
+
+// Shown in developer mode only.
+constexpr Entry kDeveloperImportItems[] = {
     {"Test Champion Data Import v2"},
 };
 
@@ -318,6 +322,8 @@ SInt32 MENU_MAIN__Add__Items_to_IMPORT_submenu(NSMenu* menu)
     MENU_MAIN__Add_Other_menu_Items_to_Import_menu(import);
     MENU_TABLE__Add_Items(import, kTranscriberImportItems);
     MENU_TABLE__Add_Items(import, kProviderFileImportItems);
+    if (KQDeveloperMode())
+        MENU_TABLE__Add_Items(import, kDeveloperImportItems);
     MENU_TABLE__Add_Items(import, kLiveImportItems);
     MENUS__Keep_Carbon_Menu(g_popUp_IMPORT, import, kImportMenuID);
     MENU_TABLE__Add_Submenu_Item(menu, import);

@@ -1,7 +1,7 @@
 // The main menu bar, built in code once at start-up: the application menu, then File (with its
 // Open recent, Import with Other, Export and New submenus), Edit, Windows, Rows, Capture, Analysis,
 // in developer mode the developer menu "D", and Help (app/menus/command_menus.cpp). The application
-// menu's developer rows are shown in developer mode only (core/developer_mode.h). Every title is
+// menu's and the Import submenu's developer rows are shown in developer mode only (core/developer_mode.h). Every title is
 // written in English and shown in the interface language; for most items the pair is remembered
 // (app/menus/menu_titles.h) so that the dispatcher maps the chosen title back to English. Most items
 // carry the generic menu action that reaches the command dispatcher; a few carry named actions of

@@ -8,6 +8,7 @@
 #include "platform/appkit/event.h"
 #include "platform/appkit/text/font_configuration.h"
 #include "platform/appkit/controls/menu.h"
+#include "platform/appkit/controls/menu_bar.h"
 #include "platform/appkit/modal_clicks_qt.h"
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/standard_icons.h"
@@ -15,17 +16,20 @@
 #include "platform/appkit/views/view_hosting.h"
 #include "platform/appkit/views/window.h"
 #include "platform/appkit/views/window_controller.h"
+#include "platform/cf/developer_log.h"
 #include "platform/toolbox/events_qt.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QWindow>
 
 #include <algorithm>
+#include <string>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -120,9 +124,38 @@ bool isQuitKey(const QEvent* event)
     return static_cast<const QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Q);
 }
 
+// A key press with Ctrl in a window that carries no menu bar: the application menu's item of that
+// key, performed (in a window with a menu bar its shortcut took the key before).
+bool isApplicationKeyWithoutMenuBar(QObject* receiver, const QEvent* event)
+{
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    if (event->type() != QEvent::KeyPress || !widget)
+        return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (!(key->modifiers() & Qt::ControlModifier))
+        return false;
+    const auto* bar = widget->window()->findChild<const QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    return (!bar || bar->isHidden()) && platform::performApplicationMenuKey(key->keyCombination());
+}
+
+// The toolkit's own messages ("PulseAudioService: pa_context_connect() failed") are the developer
+// log's: notes, in the run's log once the program has set its sink; critical ones warnings.
+void toolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    const platform::LogLevel level = type == QtFatalMsg      ? platform::LogLevel::Error
+                                     : type == QtCriticalMsg ? platform::LogLevel::Warning
+                                                             : platform::LogLevel::Note;
+    const std::string module = std::string("qt/") + (context.category ? context.category : "default");
+    platform::developerLog(level, module.c_str(), "%s", text.toStdString().c_str());
+}
+
 class Application final : public QApplication {
 public:
-    Application() : QApplication(gArgc, gArgv) { platform::installAccessibilityFactory(); }
+    Application() : QApplication(gArgc, gArgv)
+    {
+        qInstallMessageHandler(toolkitMessage);
+        platform::installAccessibilityFactory();
+    }
 
     NSApplication::SendEventHook sendEventHook;
     NSApplication::ModalPanelInputTaker modalPanelInputTaker;
@@ -140,6 +173,8 @@ public:
             return true;
         }
         if (platform::takenByModalDialog(receiver, event) || takenFromModalPanel(receiver, event))
+            return true;
+        if (isApplicationKeyWithoutMenuBar(receiver, event))
             return true;
         const bool nested = tInHook && tPassOfHook == tLoopPass;
         if (event->type() == QEvent::KeyPress && isHookedInput(receiver, event))

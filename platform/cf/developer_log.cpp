@@ -57,6 +57,11 @@ void setDeveloperLogSink(DeveloperLogSink sink)
     g_sink.store(sink);
 }
 
+bool hasDeveloperLogSink()
+{
+    return g_sink.load() != nullptr;
+}
+
 void logSaveFailure(const std::string& path, const std::string& reason)
 {
     report(LogLevel::Error, "saving", path + " could not be saved: " + reason);

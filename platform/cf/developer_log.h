@@ -19,6 +19,8 @@ void developerLog(LogLevel level, const char* module, const char* format, ...) _
 // goes to standard error alone. Set at start-up, before other threads report.
 using DeveloperLogSink = void (*)(LogLevel level, const char* module, const std::string& text);
 void setDeveloperLogSink(DeveloperLogSink sink);
+// Whether a sink is set.
+bool hasDeveloperLogSink();
 
 // A save that failed (told to the user by its caller): the error report of the module "saving",
 // "<path> could not be saved: <reason>".

@@ -2,12 +2,14 @@
 
 #include "tests/ui/log_capture.h"
 #include "platform/appkit/views/view.h"
+#include "platform/cf/developer_log.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,3 +53,46 @@ TEST(Logging, LogTextWithoutWriting)
 }
 
 }  // namespace
+
+namespace {
+
+struct Noted {
+    platform::LogLevel level;
+    std::string module;
+    std::string text;
+};
+std::vector<Noted> g_noted;
+
+void noting(platform::LogLevel level, const char* module, const std::string& text)
+{
+    g_noted.push_back({level, module, text});
+}
+
+}  // namespace
+
+// Once the program has set the sink of its run's log, a warning of use (a press while paused that
+// makes no instance) goes there as a note of its source file and the terminal stays quiet; an
+// error still reaches the terminal, and a log destination chosen by a caller still gets the line.
+TEST(Logging, WarningsGoToTheRunsLogOnceItTakesReports)
+{
+    g_noted.clear();
+    platform::setDeveloperLogSink(noting);
+    testing::internal::CaptureStderr();
+    XBLogWarning("end==start");
+    XBLogError("kept on the terminal");
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    std::string chosen;
+    {
+        LogCapture capture;
+        XBLogWarning("to the chosen file");
+        chosen = capture.text();
+    }
+    platform::setDeveloperLogSink(nullptr);
+
+    EXPECT_EQ(terminal, "!!! ERROR !!! -- kept on the terminal\n");
+    ASSERT_EQ(g_noted.size(), 1u);
+    EXPECT_EQ(g_noted[0].level, platform::LogLevel::Note);
+    EXPECT_EQ(g_noted[0].module, "logging_test.cpp");
+    EXPECT_EQ(g_noted[0].text, "WARNING -- end==start");
+    EXPECT_EQ(chosen, "WARNING -- to the chosen file\n");
+}

@@ -413,6 +413,12 @@ TEST_F(PreferencesWindow, PaneRowsAreLabelledAsAnalystsReadThem)
         {general.get(), "group_access_permissions", "Group access permissions:"},
         {movies.get(), "auto_play_movies_created", "Auto play movies created"},
         {movies.get(), "duration_of_text_movies_for_instances", "Duration of text movies for instances (seconds):"},
+        {movies.get(), "Loop_back_to_start_of_instnce_in_label_mode", "Loop to the instance's start in label mode"},
+        {movies.get(), "Use_playback_only_movies_where_avaliable", "Use playback only movies where available"},
+        {movies.get(), "Dont_play_sound_if_movie_playback_speed_is_greater_than_enabled",
+         "Don't play sound above a playback speed"},
+        {movies.get(), "deinterlace", "Deinterlace"},
+        {movies.get(), "use_single_field", "Use single field"},
         {windows.get(), "maximum_number_of_instance_movies", "Maximum number of instance movies:"},
         // A timeline among the recent items keeps its place: the label says so.
         {timelines.get(), "Open_timelines_with_playhead_set_to_start",
@@ -420,13 +426,21 @@ TEST_F(PreferencesWindow, PaneRowsAreLabelledAsAnalystsReadThem)
     };
     for (const Row& row : rows)
         EXPECT_EQ(labelOf(row.pane, row.key), row.label) << row.key;
-    const std::vector<NSView*>& views = general->view()->subviews();
-    for (std::size_t index = 0; index < views.size(); index += 2) {
-        auto* caption = dynamic_cast<NSTextField*>(views[index]);
-        ASSERT_NE(caption, nullptr);
-        const std::string label = text(caption->stringValue());
-        EXPECT_TRUE(label.find('_') == std::string::npos && std::isupper(static_cast<unsigned char>(label[0])))
-            << "General shows the raw label " << label;
+    // Every row of the panes that follow their store pane's keys is worded, whole and spelt: no
+    // key shown as it is stored, cut at its last word or with the key's misspellings.
+    for (KQPreferencePane* pane : {general.get(), movies.get(), windows.get()}) {
+        const std::vector<NSView*>& views = pane->view()->subviews();
+        for (std::size_t index = 0; index < views.size(); index += 2) {
+            auto* caption = dynamic_cast<NSTextField*>(views[index]);
+            ASSERT_NE(caption, nullptr);
+            const std::string label = text(caption->stringValue());
+            const auto has = [&label](const char* part) { return label.find(part) != std::string::npos; };
+            EXPECT_TRUE(!label.empty() && std::isupper(static_cast<unsigned char>(label[0])) && !has("_") &&
+                        !has("instnce") && !has("avaliable") && !has("Dont") && !label.ends_with(" enabled") &&
+                        !label.ends_with(" than") && !label.ends_with(" percent") && !label.ends_with(" amount") &&
+                        !label.ends_with(" behaviour"))
+                << text(pane->storePane()) << " shows the label " << label;
+        }
     }
     auto* everyone = dynamic_cast<NSPopUpButton*>(general->controlForKey("everyone_access_permissions"));
     ASSERT_NE(everyone, nullptr);

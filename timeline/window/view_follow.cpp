@@ -14,6 +14,7 @@
 #include "movie/movie_controller_additions.h"
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/cf/clock.h"
+#include "platform/cf/developer_log.h"
 #include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/services/timer.h"
 #include "platform/cf/error.h"
@@ -304,7 +305,7 @@ void CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__
         return;
     const double started = platform::clock().uptimeSeconds();
     CAPTURE_HD__Signal_Part_Update(1);
-    std::fprintf(stderr, "Updating available movie\n");
+    platform::developerLog(platform::LogLevel::Note, "timeline/view_follow", "Updating available movie");
     while (timeline.Get_Source_QuickTime_Movie() && movieSeconds() < needed && platform::clock().uptimeSeconds() - started < timeout)
         coreServices().Handle_Event__Get_and_Send_EVENT(kEventWaitSeconds);
 }
@@ -315,7 +316,7 @@ OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_re
     const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();
     const bool capturing = g_CAPTURING_HD && CAPTURE_HD__Get_Capture_Target_Window() == timeline.window_ref();
     if ((!capturing && !timeline.follows_share_file()) || !source || !source->qt_movie) {
-        std::fprintf(stderr, "NOT CAPTURING or timeline SHARING\n");
+        platform::developerLog(platform::LogLevel::Note, "timeline/view_follow", "NOT CAPTURING or timeline SHARING");
         return noErr;
     }
     if (needed <= timeline.capture_reference_movie_seconds())

@@ -35,6 +35,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -53,6 +54,24 @@
 #include <utility>
 
 namespace {
+
+// A push button whose key equivalent is Escape is clicked by Escape anywhere in its window, also
+// from a text field (as a dialog's Cancel is).
+void showEscapeKey(QPushButton* push, bool escape)
+{
+    auto* shortcut = push->findChild<QShortcut*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!escape) {
+        delete shortcut;
+        return;
+    }
+    if (shortcut)
+        return;
+    shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), push);   // in the button's window
+    QObject::connect(shortcut, &QShortcut::activated, push, [push] {
+        if (push->isEnabled() && push->isVisible())
+            push->click();
+    });
+}
 
 using platform::toQColor;
 
@@ -434,6 +453,7 @@ void NSButton::updateWidget_()
     if (auto* push = qobject_cast<QPushButton*>(button)) {
         push->setFlat(!bordered_);
         push->setDefault(CFEqual(keyEquivalent(), CFSTR("\r")));
+        showEscapeKey(push, CFEqual(keyEquivalent(), CFSTR("\x1b")));
     }
     button->update();
 }

@@ -184,7 +184,8 @@ public:
     // Off when made.
     NSInteger state() const { return state_; }
     void setState(NSInteger state);
-    // "\r" makes the button the window's default button; empty when made.
+    // "\r" makes the button the window's default button; "\x1b" lets Escape click it anywhere in its
+    // window (a Cancel); empty when made.
     CFStringRef keyEquivalent() const { return keyEquivalent_.get(); }
     void setKeyEquivalent(CFStringRef key);
 

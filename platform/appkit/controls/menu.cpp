@@ -493,4 +493,20 @@ void fillMainMenuBar(QMenuBar* bar)
     }
 }
 
+bool performApplicationMenuKey(QKeyCombination key)
+{
+    NSMenuItem* first = gMainMenu && gMainMenu->numberOfItems() > 0 ? gMainMenu->itemAtIndex(0) : nullptr;
+    NSMenu* application = first ? first->submenu() : nullptr;
+    if (!application)
+        return false;
+    const QKeySequence pressed(key);
+    for (NSInteger index = 0; index < application->numberOfItems(); ++index) {
+        NSMenuItem* item = application->itemAtIndex(index);
+        if (!item->submenu() && item->isEnabled() &&
+            shortcutFor(item->keyEquivalent(), item->keyEquivalentModifierMask()) == pressed)
+            return item->performAction();
+    }
+    return false;
+}
+
 }  // namespace platform

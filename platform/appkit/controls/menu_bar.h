@@ -5,6 +5,8 @@
 // once.
 #pragma once
 
+#include <QKeyCombination>
+
 class QMenuBar;
 class QWidget;
 
@@ -13,6 +15,11 @@ namespace platform {
 // menu.cpp: refills the bar with the submenus of the main menu's items, by their titles; empties
 // it while there is no main menu.
 void fillMainMenuBar(QMenuBar* bar);
+
+// menu.cpp: performs the enabled item of the application menu (the main menu's first submenu)
+// whose key equivalent is the key; false when none. A window that carries no menu bar (the start
+// window, a panel) reaches the application's commands by their keys this way.
+bool performApplicationMenuKey(QKeyCombination key);
 
 // window.cpp: refills the menu bar of every window that carries one (after the main menu or its
 // top-level items changed).

@@ -96,8 +96,8 @@ TEST_F(CommandMenus, MenuBarOrder)
     EXPECT_EQ(names, (std::vector<std::string>{"File", "Edit", "Windows", "Rows", "Capture", "Analysis", "D", "Help"}));
 }
 
-// Outside developer mode the menu bar has no developer menu and the application menu none of the
-// developer rows, while their commands still run when chosen by name.
+// Outside developer mode the menu bar has no developer menu and the application menu and File >
+// Import none of the developer rows, while their commands still run when chosen by name.
 TEST_F(CommandMenus, DeveloperMenusAndRowsAreShownInDeveloperModeOnly)
 {
     const std::vector<std::string> developerRows{"Test disk speed... old", "Test graphics speed...", "Mandelbrot dots",
@@ -111,6 +111,8 @@ TEST_F(CommandMenus, DeveloperMenusAndRowsAreShownInDeveloperModeOnly)
         std::size_t rows = 0;
         for (const std::string& row : developerRows)
             rows += itemTitled(application, row) != nullptr;
+        NSMenuItem* import = itemTitled(topLevelMenu("File"), "Import");
+        rows += import && itemTitled(import->submenu(), "Test Champion Data Import v2") != nullptr;
         return std::pair{menus, rows};
     };
     KQSetDeveloperMode(false);
@@ -128,7 +130,7 @@ TEST_F(CommandMenus, DeveloperMenusAndRowsAreShownInDeveloperModeOnly)
     EXPECT_EQ(userRows, 0u);
     EXPECT_EQ(developerMenus,
               (std::vector<std::string>{"File", "Edit", "Windows", "Rows", "Capture", "Analysis", "D", "Help"}));
-    EXPECT_EQ(developerRowsShown, developerRows.size());
+    EXPECT_EQ(developerRowsShown, developerRows.size() + 1);
 }
 
 TEST_F(CommandMenus, KeyEquivalentsAndActions)
