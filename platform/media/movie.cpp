@@ -2,6 +2,7 @@
 #include "platform/media/movie_model.h"
 
 #include "platform/media/ffmpeg_library.h"
+#include "platform/media/media_file.h"
 #include "platform/media/movie_chapters.h"
 #include "platform/media/reference_movie.h"
 
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -141,6 +143,30 @@ TrackKind kindOf(const TrackRecord& track)
     return {track.mediaType, track.sourceWidth, track.sourceHeight, width, height, track.layer};
 }
 
+constexpr AVRational kMicroseconds{1, 1000000};
+
+// Pictures and sound: their tracks play each stream at the time the file gives it.
+bool playsInStep(const MediaStream& stream)
+{
+    return stream.mediaType == VideoMediaType || stream.mediaType == SoundMediaType;
+}
+
+// The file's time at which its movie starts, in microseconds: where its pictures start (its first
+// video stream's start), else where its earliest sound starts; none for a file of neither.
+std::optional<SInt64> playedFrom(const MediaFile& file)
+{
+    std::optional<SInt64> earliest;
+    for (const MediaStream& stream : file.streams()) {
+        if (!playsInStep(stream))
+            continue;
+        const SInt64 start = ffmpeg().av_rescale_q(stream.startTime, AVRational{stream.timeBase.num, stream.timeBase.den}, kMicroseconds);
+        if (stream.mediaType == VideoMediaType)
+            return start;
+        earliest = std::min(earliest.value_or(start), start);
+    }
+    return earliest;
+}
+
 }  // namespace
 
 // Puts the edits into the track at time `at`, splitting the edit that spans it; a track that ends
@@ -232,6 +258,7 @@ OSErr insertSegment(const MovieRecord& src, MovieRecord& dst, SInt64 srcIn, SInt
 Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
 {
     Movie movie = NewMovie(0);
+    const std::optional<SInt64> origin = playedFrom(*file);
     for (const MediaStream& stream : file->streams()) {
         auto track = std::make_unique<TrackRecord>();
         track->mediaType = stream.mediaType;
@@ -243,8 +270,19 @@ Movie newMovieFromMediaFile(const std::shared_ptr<MediaFile>& file)
         edit.media = file;
         edit.stream = stream.index;
         edit.timeBase = stream.timeBase;
-        edit.duration = ffmpeg().av_rescale_q(stream.duration, AVRational{stream.timeBase.num, stream.timeBase.den},
-                                     AVRational{1, movie->timeScale});
+        const AVRational base{stream.timeBase.num, stream.timeBase.den};
+        edit.duration = ffmpeg().av_rescale_q(stream.duration, base, AVRational{1, movie->timeScale});
+        if (origin && playsInStep(stream)) {
+            // Late media waits in empty time; what starts before the origin is left out.
+            const SInt64 late = ffmpeg().av_rescale_q(stream.startTime, base, kMicroseconds) - *origin;
+            const SInt64 wait = ffmpeg().av_rescale_q(late, kMicroseconds, AVRational{1, movie->timeScale});
+            if (wait > 0)
+                track->edits.push_back(emptyEdit(wait));
+            if (late < 0) {
+                edit.mediaStart = std::min(ffmpeg().av_rescale_q(-late, kMicroseconds, base), stream.duration);
+                edit.duration = ffmpeg().av_rescale_q(stream.duration - edit.mediaStart, base, AVRational{1, movie->timeScale});
+            }
+        }
         track->edits.push_back(edit);
         if (stream.mediaType == VideoMediaType && movie->box.right == 0 && movie->box.bottom == 0)
             movie->box = Rect{0, 0, static_cast<SInt16>(std::clamp(track->sourceHeight, 0, INT16_MAX)),

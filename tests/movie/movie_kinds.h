@@ -28,12 +28,20 @@ struct MovieKind {
     int displayWidth = 0;        // the upright picture at its pixel aspect
     int displayHeight = 0;
     int audioTracks = 0;
+    // Where the pictures keep times of their own, the time each starts, in seconds from the first;
+    // else empty: pictures follow each other at the rate from time 0.
+    std::vector<double> frameStarts;
+    // The sound is a tone of 300 + 100 m Hz at m seconds of movie time (toneSeconds reads it).
+    bool tone = false;
 
     bool hasPicture() const { return frames > 0; }
-    // The frame shown at a movie time: frames follow each other at the rate from time 0.
+    // The frame shown at a movie time: the last that starts at or before it.
     int frameAt(double seconds) const;
+    double startOf(int frame) const;
     // The time in the middle of the frame.
     double middleOf(int frame) const;
+    // How long the pictures last.
+    double seconds() const { return startOf(frames); }
 };
 
 // The kinds' names, in the maker's order.
@@ -45,6 +53,10 @@ const MovieKind& movieKind(const std::string& name);
 // The frame number that the bar code across the top eighth of an upright picture gives; -1 when
 // it cannot be read (a picture on its side or mirrored, a picture of something else).
 int readFrameNumber(const QImage& picture);
+
+// The movie time that a kind's tone tells at a time of mono sound of 48000 samples a second: from
+// its pitch over a tenth of a second around it; NaN where there is no tone.
+double toneSeconds(const std::vector<float>& samples, double seconds);
 
 }  // namespace moviekinds
 

@@ -1,8 +1,9 @@
-// Every kind of movie an analyst is handed, an instance on it exported as File > Export > Selected
-// timeline instances... exports it (a stand-alone movie written by the export program through the
+// Every kind of movie an analyst is handed, instances on it exported as File > Export > Selected
+// timeline instances... exports them (stand-alone movies written by the export program through the
 // export queue), read back with ffmpeg: every picture decodes and is the source's picture of its
 // frame number, the first is the frame shown at the instance's start and the last the one shown at
-// its end, upright and at the source's shape, with every sound track.
+// its end, upright and at the source's shape, with every sound track, and a tone that tells the
+// time heard with the pictures of that time.
 #include "movie_kinds.h"
 
 #include "core/files_test_folder.h"
@@ -18,6 +19,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -111,8 +115,7 @@ std::string runsOf(const std::vector<int>& numbers)
     return runs;
 }
 
-// The instance: from the middle of one frame to the middle of another, about a second apart, a
-// sixth into the movie, where cuts fall between key frames.
+// An instance and the frames it holds.
 struct Instance {
     int firstFrame = 0;
     int lastFrame = 0;
@@ -120,47 +123,71 @@ struct Instance {
     double duration = 0;
 };
 
-Instance instanceOn(const MovieKind& kind)
+// Two instances about a second long where cuts fall between key frames: from the middle of one
+// frame to the middle of another a sixth into the movie, and from just after the start of one
+// frame to just before the end of another a quarter into it.
+std::vector<Instance> instancesOn(const MovieKind& kind)
 {
     if (!kind.hasPicture())
-        return {0, 0, 1.25, 2};
-    Instance instance;
-    instance.firstFrame = kind.frames / 6 + 1;
+        return {{0, 0, 1.25, 2}};
     const int second = std::max(12, kind.rateNum / kind.rateDen);
-    instance.lastFrame = std::min(kind.frames - 2, instance.firstFrame + second);
-    instance.start = kind.middleOf(instance.firstFrame);
-    instance.duration = kind.middleOf(instance.lastFrame) - instance.start;
-    return instance;
+    Instance middles;
+    middles.firstFrame = kind.frames / 6 + 1;
+    middles.lastFrame = std::min(kind.frames - 2, middles.firstFrame + second);
+    middles.start = kind.middleOf(middles.firstFrame);
+    middles.duration = kind.middleOf(middles.lastFrame) - middles.start;
+    Instance edges;
+    edges.firstFrame = kind.frames / 4 + 3;
+    edges.lastFrame = std::min(kind.frames - 2, edges.firstFrame + second);
+    edges.start = kind.startOf(edges.firstFrame) + 0.002;
+    edges.duration = kind.startOf(edges.lastFrame + 1) - 0.002 - edges.start;
+    return {middles, edges};
 }
 
-}  // namespace
-
-TEST_P(MovieKinds, ExportsAnInstanceFromItsStartFrameToItsEndFrame)
+// The first sound stream of a movie file decoded as mono at 48000 samples a second, from time 0
+// of the file (silence before the stream starts).
+std::vector<float> decodedSound(const fs::path& movie, const fs::path& folder)
 {
-    const MovieKind& kind = this->kind();
-    Movie_Display_Class__* display = openInWindow();
-    ASSERT_NE(display, nullptr);
+    fs::create_directories(folder);
+    const fs::path raw = folder / "sound.f32";
+    testsupport::commandOutput("ffmpeg -v error -nostdin -copyts -i " + quoted(movie) +
+                               " -map 0:a:0 -af aresample=async=1:first_pts=0 -ac 1 -ar 48000 -f f32le " + quoted(raw) + " 2>&1");
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    return samples;
+}
 
-    // The export as the menu row runs it, into a folder of the test's, with the real export program.
-    files_test::TemporaryFolder temporary;
-    const fs::path folder = temporary.path();
-    ExportQueueEnvironment environment = ExportQueueEnvironment::standard();
-    environment.idleOfOneCore = [] { return 100.0; };
-    environment.helperPath = [](const std::string& name) { return name == "Clipwright" ? CLIPWRIGHT_PROGRAM : ""; };
-    NSWindowController_mutliple_progress_WX list;
-    clipwright_controller_WX queue(std::move(environment), &list);
-    KQInstanceMovieExportController exporter(&queue, &list);
-    exporter.flatten = true;
-    exporter.granularity = 1;
-    const Instance instance = instanceOn(kind);
-    exporter.writeMovies({{"Attack", "Attack_0001.mov", {{instance.start, instance.duration}}}}, display->qt_Movie_MD.get(),
-                         folder.string());
-    ASSERT_TRUE(testsupport::runUntil([&] { return queue.export_list().empty() && !queue.export_task(); },
-                                      300 * testsupport::kSlowdown));
-    const fs::path exported = folder / "Attack_0001.mov";
-    ASSERT_TRUE(fs::exists(exported)) << "the export program wrote no movie";
-    testsupport::scriptedPrompts().reset();
+// The time of the first picture of a movie file.
+double pictureStart(const fs::path& movie)
+{
+    return std::atof(testsupport::commandOutput("ffprobe -v error -select_streams v:0 -show_entries stream=start_time -of csv=p=0 "
+                                                + quoted(movie)).c_str());
+}
 
+// How late the tone of a movie file is heard after the pictures of its time are shown (seconds;
+// early when negative), over the stretch of pictures that starts `from` seconds after the file's
+// first picture and shows the source's pictures of time `shown` on: a quarter, a half and three
+// quarters into it.
+double soundLateness(const fs::path& movie, const fs::path& folder, double from, double shown, double length)
+{
+    const std::vector<float> sound = decodedSound(movie, folder);
+    const double first = pictureStart(movie);
+    double total = 0;
+    for (const double part : {0.25, 0.5, 0.75}) {
+        const double heard = moviekinds::toneSeconds(sound, first + from + part * length);
+        EXPECT_FALSE(std::isnan(heard)) << "no tone at " << first + from + part * length << " s of " << movie;
+        total += shown + part * length - heard;
+    }
+    return total / 3;
+}
+
+// The instance's export, read back: its pictures and sound tracks, its frame numbers as runs and
+// how late its tone is heard after the pictures (seconds; 0 without a tone).
+void checkExport(const MovieKind& kind, const Instance& instance, const fs::path& exported, const fs::path& folder,
+                 std::string* runs, double* soundOffset)
+{
     EXPECT_EQ(testsupport::commandOutput("ffmpeg -v error -nostdin -i " + quoted(exported) + " -f null - 2>&1"), "")
         << "every packet decodes, in order";
     const ProbedStreams probed = probe(exported);
@@ -187,5 +214,58 @@ TEST_P(MovieKinds, ExportsAnInstanceFromItsStartFrameToItsEndFrame)
     }
     for (int frame = instance.firstFrame; frame <= instance.lastFrame; ++frame)
         expected.push_back(frame);
-    EXPECT_EQ(runsOf(numbers), runsOf(expected)) << "from the instance's start frame to its end frame, each once";
+    *runs = runsOf(numbers);
+    EXPECT_EQ(*runs, runsOf(expected)) << "from the instance's start frame to its end frame, each once";
+
+    if (!kind.tone)
+        return;
+    // As in step as in the source: the export's first picture is the source's first of the instance.
+    const double length = kind.startOf(instance.lastFrame + 1) - kind.startOf(instance.firstFrame);
+    const double shown = kind.startOf(instance.firstFrame);
+    *soundOffset = soundLateness(exported, folder / "exported", 0, shown, length);
+    const double source = soundLateness(kind.file, folder / "source", shown, shown, length);
+    EXPECT_NEAR(*soundOffset, source, 0.003) << "the sound in step with the pictures, as in the source";
+}
+
+}  // namespace
+
+TEST_P(MovieKinds, ExportsAnInstanceFromItsStartFrameToItsEndFrame)
+{
+    const MovieKind& kind = this->kind();
+    Movie_Display_Class__* display = openInWindow();
+    ASSERT_NE(display, nullptr);
+
+    // The export as the menu row runs it, into a folder of the test's, with the real export program:
+    // a movie for each instance.
+    files_test::TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    ExportQueueEnvironment environment = ExportQueueEnvironment::standard();
+    environment.idleOfOneCore = [] { return 100.0; };
+    environment.helperPath = [](const std::string& name) { return name == "Clipwright" ? CLIPWRIGHT_PROGRAM : ""; };
+    NSWindowController_mutliple_progress_WX list;
+    clipwright_controller_WX queue(std::move(environment), &list);
+    KQInstanceMovieExportController exporter(&queue, &list);
+    exporter.flatten = true;
+    exporter.granularity = 1;
+    const std::vector<Instance> instances = instancesOn(kind);
+    std::vector<KQExportMovieFile> movies;
+    for (std::size_t i = 0; i < instances.size(); ++i)
+        movies.push_back({"Attack", "Attack_000" + std::to_string(i + 1) + ".mov", {{instances[i].start, instances[i].duration}}});
+    exporter.writeMovies(movies, display->qt_Movie_MD.get(), folder.string());
+    ASSERT_TRUE(testsupport::runUntil([&] { return queue.export_list().empty() && !queue.export_task(); },
+                                      300 * testsupport::kSlowdown));
+    testsupport::scriptedPrompts().reset();
+
+    for (std::size_t i = 0; i < instances.size(); ++i) {
+        const Instance& instance = instances[i];
+        SCOPED_TRACE("the instance at " + std::to_string(instance.start) + " s for " + std::to_string(instance.duration) + " s");
+        const fs::path exported = folder / movies[i].fileName;
+        ASSERT_TRUE(fs::exists(exported)) << "the export program wrote no movie";
+        std::string runs;
+        double soundOffset = 0;
+        checkExport(kind, instance, exported, folder / std::to_string(i), &runs, &soundOffset);
+        RecordProperty("frames_" + std::to_string(i + 1), runs);
+        if (kind.tone)
+            RecordProperty("sound_offset_ms_" + std::to_string(i + 1), std::to_string(std::lround(soundOffset * 1000)));
+    }
 }

@@ -38,6 +38,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The times at which the pictures of the movie's first video stream start, from the first.
+std::vector<double> pictureStarts(const fs::path& movie)
+{
+    std::istringstream lines(testsupport::commandOutput(
+        "ffprobe -v error -select_streams v:0 -show_entries packet=pts_time -of csv=p=0 '" + movie.string() + "'"));
+    std::vector<double> starts;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            starts.push_back(std::atof(line.c_str()));
+    std::sort(starts.begin(), starts.end());
+    const double first = starts.empty() ? 0 : starts.front();
+    for (double& start : starts)
+        start -= first;
+    return starts;
+}
+
 // The maker's output: one line per kind, its facts separated by tabs.
 std::map<std::string, MovieKind> makeKinds()
 {
@@ -52,7 +68,7 @@ std::map<std::string, MovieKind> makeKinds()
         std::istringstream split(line);
         for (std::string field; std::getline(split, field, '\t');)
             fields.push_back(field);
-        if (fields.size() != 7)
+        if (fields.size() < 7)
             continue;
         MovieKind kind;
         kind.name = fields[0];
@@ -63,6 +79,10 @@ std::map<std::string, MovieKind> makeKinds()
         kind.displayWidth = std::atoi(fields[4].c_str());
         kind.displayHeight = std::atoi(fields[5].c_str());
         kind.audioTracks = std::atoi(fields[6].c_str());
+        const std::string marks = fields.size() > 7 ? "," + fields[7] + "," : "";
+        kind.tone = marks.find(",tone,") != std::string::npos;
+        if (marks.find(",times,") != std::string::npos)
+            kind.frameStarts = pictureStarts(kind.file);
         kinds[kind.name] = kind;
     }
     return kinds;
@@ -72,12 +92,25 @@ std::map<std::string, MovieKind> makeKinds()
 
 int MovieKind::frameAt(double seconds) const
 {
+    if (!frameStarts.empty()) {
+        const auto after = std::upper_bound(frameStarts.begin(), frameStarts.end(), seconds + 1e-6);
+        return std::clamp(static_cast<int>(after - frameStarts.begin()) - 1, 0, frames - 1);
+    }
     return std::clamp(static_cast<int>(std::floor(seconds * rateNum / rateDen + 1e-6)), 0, frames - 1);
+}
+
+double MovieKind::startOf(int frame) const
+{
+    const double period = static_cast<double>(rateDen) / rateNum;
+    if (frameStarts.empty())
+        return frame * period;
+    const int last = static_cast<int>(frameStarts.size()) - 1;
+    return frame <= last ? frameStarts[static_cast<std::size_t>(std::max(frame, 0))] : frameStarts.back() + (frame - last) * period;
 }
 
 double MovieKind::middleOf(int frame) const
 {
-    return (frame + 0.5) * rateDen / rateNum;
+    return (startOf(frame) + startOf(frame + 1)) / 2;
 }
 
 const std::vector<std::string>& kindNames()
@@ -86,7 +119,8 @@ const std::vector<std::string>& kindNames()
         "two_hour_match", "phone_rotated", "hevc_8bit", "hevc_10bit", "mjpeg_avi", "prores", "av1",
         "uhd_30", "hd_120", "audio_only", "no_audio", "surround_5_1", "two_audio_tracks",
         "broadcast_cut_short", "interlaced_1080i50", "dv_pal_4_3", "vp9_opus_webm",
-        "screen_recording_444", "matroska_named_mp4"};
+        "screen_recording_444", "matroska_named_mp4", "late_sound", "early_sound", "ntsc_drop_frame_mov",
+        "vp9_webm_30", "vp9_opus_webm_30", "av1_opus_mp4", "phone_variable_rate"};
     return names;
 }
 
@@ -120,6 +154,22 @@ int readFrameNumber(const QImage& picture)
             number |= 1 << (cell - 1);
     }
     return number;
+}
+
+double toneSeconds(const std::vector<float>& samples, double seconds)
+{
+    constexpr double kRate = 48000;
+    const auto from = static_cast<std::size_t>(std::max(1.0, (seconds - 0.05) * kRate));
+    const auto to = std::min(samples.size(), static_cast<std::size_t>((seconds + 0.05) * kRate));
+    // The rising zero crossings, placed between samples.
+    std::vector<double> crossings;
+    for (std::size_t i = from; i < to; ++i)
+        if (samples[i - 1] < 0 && samples[i] >= 0)
+            crossings.push_back(static_cast<double>(i - 1) + samples[i - 1] / (samples[i - 1] - samples[i]));
+    if (crossings.size() < 20)
+        return std::nan("");
+    const double pitch = static_cast<double>(crossings.size() - 1) * kRate / (crossings.back() - crossings.front());
+    return (pitch - 300) / 100;
 }
 
 }  // namespace moviekinds
@@ -211,7 +261,7 @@ TEST_P(MovieKinds, OpensUprightAtItsShape)
         return;
     }
     // As long as its pictures (its sound may end a little later, never earlier).
-    const double seconds = static_cast<double>(kind.frames) * kind.rateDen / kind.rateNum;
+    const double seconds = kind.seconds();
     EXPECT_GE(GetMovieDuration_Seconds(display->q_Movie_MD), seconds - 0.05);
     EXPECT_LE(GetMovieDuration_Seconds(display->q_Movie_MD), seconds + 0.1);
     Rect natural{};

@@ -81,6 +81,18 @@ AVRational timeBaseOf(const Edit& edit)
     return AVRational{edit.timeBase.num, edit.timeBase.den};
 }
 
+// How much of its stream the edit plays, in the stream's time base. Pictures: up to just past the
+// media time shown at the edit's last movie unit, so that a picture starting on its end (a frame
+// edge rounded up to the movie's units) is left out, as the player leaves it out.
+SInt64 playedSpan(const Edit& edit, bool pictures, AVRational base, TimeScale movieScale)
+{
+    const auto scaled = [&](SInt64 span) { return edit.rate == 1.0 ? span : std::llround(static_cast<double>(span) * edit.rate); };
+    if (!pictures || edit.duration <= 0)
+        return scaled(ffmpeg().av_rescale_q(edit.duration, AVRational{1, movieScale}, base));
+    const SInt64 lastShown = ffmpeg().av_rescale_rnd(edit.duration - 1, base.den, SInt64(movieScale) * base.num, AV_ROUND_DOWN);
+    return scaled(lastShown) + 1;
+}
+
 // The same kind of stream: a stream copy of both plays as one.
 bool sameKind(const AVCodecParameters& a, const AVCodecParameters& b)
 {
@@ -495,8 +507,7 @@ private:
             return missingMedia();
         AVRational base = timeBaseOf(edit);
         segment.start = stream->startTime + edit.mediaStart;
-        SInt64 span = ffmpeg().av_rescale_q(edit.duration, AVRational{1, movieScale_}, base);
-        segment.end = segment.start + (edit.rate == 1.0 ? span : std::llround(static_cast<double>(span) * edit.rate));
+        segment.end = segment.start + playedSpan(edit, stream->mediaType == VideoMediaType, base, movieScale_);
         segment.encodeUntil = segment.end;
         segment.copyUntil = segment.end;
         const AVCodecParameters* parameters = input->streams[edit.stream]->codecpar;
