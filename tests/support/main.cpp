@@ -1,10 +1,12 @@
 // Test entry: a headless environment (offscreen platform, private XDG folders, the application,
 // scripted prompts) for every test program.
 #include "support/environment.h"
+#include "support/shown_windows.h"
 
 #include "app/hooks.h"
 #include "app/start_window.h"
 #include "app/startup.h"
+#include "core/flags.h"
 #include "drawing/sketchwork/tool.h"
 #include "drawing/sketchwork/tool_kit.h"
 #include "platform/appkit/application.h"
@@ -53,14 +55,16 @@ const std::vector<CFRef<CFStringRef>>& drawingToolSettingsKeys()
     return keys;
 }
 
-// Each test starts with no answers queued and no key or button held: injected input records the
-// keys it presses as held, and no real release follows it. Its drawing tools start from their
+// Each test starts with no answers queued, no key or button held and the program not quitting:
+// injected input records the keys it presses as held, and no real release follows it; a test whose
+// command quits leaves the quit flag set. Its drawing tools start from their
 // own settings: the tool palette seeds the user defaults with the application's.
 class FreshInputBeforeEachTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override
     {
         testsupport::scriptedPrompts().reset();
         platform::releaseAllInput();
+        g_Done_so_QUIT = 0;
         for (const CFRef<CFStringRef>& key : drawingToolSettingsKeys())
             NSUserDefaults::standardUserDefaults()->setObject_forKey(nullptr, key.get());
     }
@@ -74,6 +78,16 @@ class PoolOfEachTest : public testing::EmptyTestEventListener {
     void OnTestEnd(const testing::TestInfo&) override { pool_.reset(); }
 
     std::optional<NSAutoreleasePool> pool_;
+};
+
+// Each test closes the windows it showed: what one test leaves on the screen (a window a command
+// opened, a developer test window) would take the front, the key window or a window count from the
+// tests after it, in whatever order they run.
+class WindowsOfEachTest : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { windows_.emplace(); }
+    void OnTestEnd(const testing::TestInfo&) override { windows_.reset(); }
+
+    std::optional<testsupport::ClosesWindowsItShows> windows_;
 };
 
 }  // namespace
@@ -99,6 +113,7 @@ int main(int argc, char** argv)
         platform::setPageSetupDialog([](platform::PageSetupChoice&) { return false; });
         testing::UnitTest::GetInstance()->listeners().Append(new FreshInputBeforeEachTest);
         testing::UnitTest::GetInstance()->listeners().Append(new PoolOfEachTest);
+        testing::UnitTest::GetInstance()->listeners().Append(new WindowsOfEachTest);
         result = RUN_ALL_TESTS();
     }
     std::error_code ignored;
