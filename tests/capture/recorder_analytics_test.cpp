@@ -227,9 +227,13 @@ TEST(CaptureAnalytics, TheOlderRecordersStartInANewPackageIsNotToAnExistingOne)
     const std::string start = analyticsLogLine("startCapture", beforeStart);
     EXPECT_NE(start.find("type=QTKit"), std::string::npos) << start;
     EXPECT_NE(start.find("toExisting=0"), std::string::npos) << start;
+    const AnalyticsLogMark beforeEnd;
     recorder->setRecording(false);
     EXPECT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); },
                                       60 * testsupport::kSlowdown));
+    // Its end line, written once the package is measured, lands here and not in a later test's log.
+    const std::string end = analyticsLogLine("endCapture", beforeEnd);
+    EXPECT_NE(end.find("type=QTKit"), std::string::npos) << end;
     recorder->window()->close();
     testsupport::closeTimelines();
     Recorder_WX::setDeviceProvider(nullptr);
