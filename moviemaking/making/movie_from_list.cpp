@@ -16,6 +16,7 @@
 #include "movie/track_offsets.h"
 #include "movie/track_queries.h"
 #include "movie/user_data_text.h"
+#include "movies_from_rows.h"
 #include "platform/appkit/services/file_system.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/qtmovie.h"
@@ -420,6 +421,7 @@ SInt32 PREP_ITEM__Super_Class__::PREP_ITEM__Create_Movie_from_Items___v2(const F
 
     logStep("MO00007 create display");
     const std::string file = newMadeMovieFile(folder);
+    Make_room_for_another_Movie_Display_window();
     NSWindow* host = nullptr;
     WindowRef ref = nullptr;
     if (file.empty() || MOVIE__Create_new_Movie_Display_Class_Window(host, ref, 0) != 0) {

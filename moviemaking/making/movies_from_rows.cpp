@@ -99,6 +99,18 @@ SInt32 Dispose_last_Movie_Display_window_if_there_are_more_than(SInt32 limit)
     return 1;
 }
 
+SInt32 Make_room_for_another_Movie_Display_window()
+{
+    const long kept = std::max(
+        Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies")), 1L);
+    if (kept > 1)
+        return Dispose_last_Movie_Display_window_if_there_are_more_than(static_cast<SInt32>(kept - 1));
+    for (SInt32 closed = 0; closed < kMostWindowsClosed && !movieDisplayWindows().empty(); ++closed)
+        if (!closeBackmost())
+            return 1;
+    return movieDisplayWindows().empty() ? 0 : 1;
+}
+
 void Close_all_instance_Movies()
 {
     for (bool again = true; again;) {
@@ -549,8 +561,7 @@ SInt32 MAKE_MOVIE_from_TL_instance_or_row_STAGE_3(Time_Line__& timeline, SInt32 
     else
         appendInSelectionOrder(build);
 
-    const long kept = Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies"));
-    Dispose_last_Movie_Display_window_if_there_are_more_than(static_cast<SInt32>(kept) - 1);
+    Make_room_for_another_Movie_Display_window();
     NSWindow* host = nullptr;
     WindowRef ref = nullptr;
     Movie_Display_State* display = nullptr;

@@ -21,6 +21,10 @@ double KQResidentMemoryMegabytes();
 // limit (at least 1) are open. 0 at or under the limit; 1 when it stopped for another reason (200
 // windows closed, or one that would not close).
 SInt32 Dispose_last_Movie_Display_window_if_there_are_more_than(SInt32 limit);
+// Before a new movie display window is made: closes the backmost ones while as many as the
+// "Windows" preference "maximum_number_of_instance_movies" allows (at least 1) are open, so that
+// the new one keeps the count within it. 0 when there is room; 1 when a window would not close.
+SInt32 Make_room_for_another_Movie_Display_window();
 // Closes every movie display window and instance edit movie window, front first.
 void Close_all_instance_Movies();
 // Presents the front movie full screen (nothing while one is presented). 0; -1 without a front movie.

@@ -6,7 +6,6 @@
 #include "diagnostics/activity_log.h"
 #include "made_movie_texts.h"
 #include "movie_cache.h"
-#include "movies_from_rows.h"
 #include "movie/movie_display_state.h"
 #include "movie/remembered_windows.h"
 #include "movie/text_tracks.h"
@@ -80,14 +79,12 @@ bool fitToBestScreen(NSWindow* window, Movie movie)
     return true;
 }
 
-// After the fade-in: the older window of the same clips goes (unless Shift is held), the window
-// count is kept to the preference, and the movie starts unless told not to.
+// After the fade-in: the older window of the same clips goes (unless Shift is held) and the movie
+// starts unless told not to. The window count was kept to the preference before the window was made.
 void tidyAndStart(WindowRef windowRef)
 {
     if (!Shift_Key_Real_Time())
         MOVIE_DISPLAY___Dispose_BOTTOM_Movie_Display_window_with_the_same_Movie_PROFILE(windowRef);
-    Dispose_last_Movie_Display_window_if_there_are_more_than(
-        static_cast<SInt32>(Quillmatch_Preferences::integer_forPane_withKey(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies"))));
     Movie_Display_State* display = Movie_Display_State_of_Window(windowRef);
     if (display && display->qt_Movie_MD && !display->dont_Auto_Play)
         display->qt_Movie_MD->play();

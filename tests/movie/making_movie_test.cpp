@@ -22,6 +22,7 @@
 #include "platform/media/reference_movie.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/pump_until.h"
 #include "support/scoped_preference.h"
 #include "ui/command_targets.h"
 #include "ui/preferences/preferences_folder.h"
@@ -32,6 +33,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <regex>
 #include <string>
@@ -430,6 +433,42 @@ TEST_F(MakingMovieTest, MovieWindowsAreClosedBackmostFirstDownToTheLimit)
     EXPECT_FALSE(NSWindow::isLive(made[1]));
     EXPECT_TRUE(NSWindow::isLive(made[3]));
     EXPECT_GT(KQResidentMemoryMegabytes(), 1.0);
+}
+
+// Each made movie keeps the open movie windows within the most instance movies, whether it then
+// plays by itself or not: the oldest go, the newest stay.
+TEST_F(MakingMovieTest, MakingAMovieKeepsTheMostInstanceMoviesWithOrWithoutAutoPlay)
+{
+    struct Case {
+        long most;
+        bool autoPlay;
+        size_t open;
+    };
+    for (const Case c : {Case{2, false, 2}, Case{2, true, 2}, Case{1, false, 1}, Case{3, false, 3}}) {
+        const ScopedPreference most(CFSTR("Windows"), CFSTR("maximum_number_of_instance_movies"));
+        most.setInteger(c.most);
+        const ScopedPreference autoPlay(CFSTR("Movies"), CFSTR("auto_play_movies_created"), c.autoPlay);
+        std::vector<NSWindow*> made;
+        for (int n = 0; n < 4; ++n) {
+            PREP_ITEM__Super_Class__ list;
+            add(list, {{double(n), n + 1.0}});
+            list.Item(1)->c_unique_instance_ID[2] = static_cast<UInt8>('a' + n);   // another instance each time
+            Movie_Display_Class__* display = build(list, kPrepListOrder);
+            ASSERT_NE(display, nullptr) << c.most << " " << c.autoPlay;
+            made.push_back(display->c_ns_Window_MD);
+        }
+        // The fade-ins and, 0.05 s after the last, what follows them.
+        const auto faded = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        testsupport::pumpUntil([&] { return std::chrono::steady_clock::now() > faded; });
+        std::vector<bool> live;
+        for (NSWindow* window : made)
+            live.push_back(NSWindow::isLive(window));
+        std::vector<bool> expected(made.size(), false);
+        std::fill(expected.end() - static_cast<std::ptrdiff_t>(c.open), expected.end(), true);
+        EXPECT_EQ(live, expected) << "most " << c.most << ", auto play " << c.autoPlay;
+        for (NSWindow* window : NSWindow::windows())
+            window->close();
+    }
 }
 
 // The texts of a made movie's text track at the starts of its chapters.

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr SInt32 kButtonWidth = 30;
-constexpr SInt32 kSliderWidth = 80;
+constexpr SInt32 kSliderWidth = 160;
 constexpr SInt32 kThumbWidth = 15;
 constexpr SInt32 kBarThickness = 15;
 constexpr double kSmallestKnob = 16;
@@ -70,6 +70,15 @@ std::pair<double, double> scrollerKnobSpan(double track, double proportion, doub
     return {(track - length) * value, length};
 }
 
+// The view's width at a slider value: even on a log scale from the shortest view to the whole
+// timeline.
+double zoomSliderSpan(Time_Line__& timeline, double value)
+{
+    const double shortest = timeline.window_state().minimum_view_span;
+    const double longest = std::max(timeline.Get_Source_Movie_or_Fake_Duration_secs(), shortest);
+    return shortest * std::pow(longest / shortest, value);
+}
+
 }  // namespace
 
 // ---- Zoom control ----
@@ -102,11 +111,12 @@ double Get_0_1_ZOOM_control_value_bottom(Time_Line__& timeline)
 {
     double start = 0, play = 0, end = 0;
     timeline.Get_Movie_Times(start, play, end);
+    const double shortest = timeline.window_state().minimum_view_span;
     const double longest = timeline.Get_Source_Movie_or_Fake_Duration_secs();
-    const double range = longest - timeline.window_state().minimum_view_span;
-    const double v = range > 0 ? std::clamp((end - start - timeline.window_state().minimum_view_span) / range, 0.0,
-                                            1.0) : 1.0;
-    return std::clamp(std::sqrt(v), 0.0, 1.0);
+    if (!(shortest > 0) || !(longest > shortest))
+        return 1.0;
+    const double span = std::max(end - start, shortest);
+    return std::clamp(std::log(span / shortest) / std::log(longest / shortest), 0.0, 1.0);
 }
 
 SInt32 Zoom_Slider_Thumb_Left(Time_Line__& timeline)
@@ -144,25 +154,25 @@ void Draw_Sliding_Part_Zoom_Control(Time_Line__& timeline)
 void Track_Zoom_Control_from_click(Time_Line__& timeline, Point where)
 {
     auto& state = timeline.window_state();
-    SInt32 passes = 0;
-    Point at = where;
-    do {
-        const double width = state.c_zoom_slider_rect.right - state.c_zoom_slider_rect.left;
-        const double target = std::clamp((at.h - state.c_zoom_slider_rect.left - 10) / (width - 23), 0.0, 1.0);
-        const double current = Get_0_1_ZOOM_control_value_bottom(timeline);
-        const double factor = (target - current) * (target - current) + 1;
-        if (target > current + 0.02)
-            Zoom_Time_Bar(timeline, 0, factor, 1);
-        else if (target < current - 0.02)
-            Zoom_Time_Bar(timeline, 1, factor, 1);
-        if (target <= 0)
-            Zoom_Time_Bar(timeline, 1, 1.01, 1);
-        else if (target >= 1)
-            Zoom_Time_Bar(timeline, 0, 1.03, 1);
-        if (++passes % 51 == 0 || !Button_OSX())
-            Zoom_Time_Bar(timeline, 0, 1, 0);
-        at = timelineWindowMouse(timeline.window_ref());
-    } while (Button_OSX() && IsValidWindowPtr(timeline.window_ref()) && !timeline.is_closing());
+    const double track = state.c_zoom_slider_rect.right - state.c_zoom_slider_rect.left - 23;
+    if (!(track > 0))
+        return;
+    // The view follows the mouse: a pixel changes its width by the same ratio at every zoom, and
+    // it changes only when the mouse has moved by half a pixel or more.
+    double shown = Get_0_1_ZOOM_control_value_bottom(timeline);
+    for (Point at = where;; at = timelineWindowMouse(timeline.window_ref())) {
+        const double target = std::clamp((at.h - state.c_zoom_slider_rect.left - 10) / track, 0.0, 1.0);
+        if (std::fabs(target - shown) >= 0.5 / track) {
+            shown = target;
+            double start = 0, play = 0, end = 0;
+            timeline.Get_Movie_Times(start, play, end);
+            const double ratio = zoomSliderSpan(timeline, target) / (end - start);
+            if (ratio > 0 && std::isfinite(ratio))
+                Zoom_Time_Bar(timeline, ratio < 1 ? 1 : 0, ratio < 1 ? 1 / ratio : ratio, 0);
+        }
+        if (!Button_OSX() || !IsValidWindowPtr(timeline.window_ref()) || timeline.is_closing())
+            break;
+    }
     timeline.dirty_file_for_CLOSE_if_auto_saving_is_ON(true);
 }
 

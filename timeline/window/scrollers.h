@@ -36,7 +36,8 @@ void NSScroller__Set_Horizontal_Scroll_Bar_Values(Time_Line__& timeline);
 void Update_Vertical_ScrollBar(Time_Line__& timeline);
 
 // Zoom control: its width (fixed once), its rectangles, the slider's 0..1 value for the view
-// (0 the shortest view, 1 the whole timeline) and the thumb's left edge.
+// (0 the shortest view, 1 the whole timeline, even on a log scale of the view's width between them)
+// and the thumb's left edge. Dragging the thumb sets the width that its place stands for.
 SInt32 Set_Zoom_Control_and_buttons_width(Time_Line__& timeline);
 SInt32 Set_Zoom_Control_Rect(Time_Line__& timeline);
 double Get_0_1_ZOOM_control_value_bottom(Time_Line__& timeline);

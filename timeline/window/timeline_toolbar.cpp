@@ -207,6 +207,8 @@ CFRef<KQMatrixQuickLoadMenu*> makeQuickLoadMenu(NSResponder* target)
 constexpr SInt32 kZoomScreenUpdateNests = 100;
 // Lets events run for the time (the fake clock moves on in tests).
 constexpr SInt32 kFirstRepeatPass = 5;
+// Held on, the button repeats its step at this pace.
+constexpr double kRepeatInterval = 0.1;
 
 void runEvents(double seconds)
 {
@@ -260,13 +262,12 @@ void NSButton_timeline::mouseDown(const NSEvent*)
         const bool zooms = passes == 1 || passes >= kFirstRepeatPass;
         if (Time_Line__* timeline = highlighted_ && zooms ? timelineOfWindow(window) : nullptr) {
             Disable_Screen_Updates(10);
-            Zoom_Time_Bar(*timeline, tag() == 1 ? 1 : 0, 0, 0);
+            Zoom_Time_Bar(*timeline, tag() == 1 ? 1 : 0, kZoomButtonFactor, 0);
             timeline->dirty_file_for_CLOSE_if_auto_saving_is_ON(true);
             runEvents(0.001);
             Enable_Screen_Updates(10);
         }
-        if (passes < 10)
-            runEvents(0.1 / passes);
+        runEvents(passes < kFirstRepeatPass ? 0.1 / passes : kRepeatInterval);
         if (!Button_OSX() || !NSWindow::isLive(host))
             break;
     }

@@ -3,6 +3,7 @@
 #include "tests/timeline/timeline_window_fixture.h"
 
 #include "tests/timeline/blank_movie.h"
+#include "tests/timeline/scripted_drag.h"
 #include "model/capture/recorder_state.h"
 #include "core/drawing_host.h"
 #include "core/flags.h"
@@ -13,7 +14,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 
 namespace {
@@ -108,7 +111,9 @@ TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
         double span, value;
         SInt32 thumb;
     };
-    for (const Case& c : {Case{1, 0, slider.left + 4}, Case{101, 1, slider.right - 19}, Case{26, 0.5, -1}}) {
+    // Even on a log scale of the width: half way stands for the geometric mean of 1 s and 101 s.
+    for (const Case& c : {Case{1, 0, slider.left + 4}, Case{101, 1, slider.right - 19}, Case{std::sqrt(101.0), 0.5, -1},
+                          Case{0.5, 0, slider.left + 4}}) {
         timeline.set_view_start(0);
         timeline.set_view_end(c.span);
         EXPECT_NEAR(Get_0_1_ZOOM_control_value_bottom(timeline), c.value, 1e-12) << c.span;
@@ -116,9 +121,48 @@ TEST_F(TimeBar, TheSliderValueAndThumbFollowTheViewSpan)
             EXPECT_EQ(Zoom_Slider_Thumb_Left(timeline), c.thumb) << c.span;
     }
     // The horizontal scroll bar starts at the right edge of the "-" button, computed once.
-    EXPECT_EQ(Set_Zoom_Control_and_buttons_width(timeline), 140);
+    EXPECT_EQ(Set_Zoom_Control_and_buttons_width(timeline), 220);
     timeline.window_state().c_horizontal_scroll_bar_left = 200;
     EXPECT_EQ(Set_Zoom_Control_and_buttons_width(timeline), 200);
+}
+
+// Dragging the thumb: each pixel changes the view's width by the same ratio, so that a 30-pixel
+// drag from 3 minutes shows about 44 s, and the ends of the track are the shortest view and the
+// whole timeline.
+TEST_F(TimeBar, DraggingTheZoomThumbChangesTheWidthByTheSameRatioPerPixel)
+{
+    timeline.set_c_FAKE_Source_Movie_DURATION_secs(600);
+    Set_Zoom_Control_Rect(timeline);
+    const Rect& slider = timeline.window_state().c_zoom_slider_rect;
+    const double track = slider.right - slider.left - 23;
+    Rect content{};
+    ASSERT_EQ(GetWindowBounds(timeline.window_ref(), kWindowContentRgn, &content), noErr);
+    const SInt16 v = static_cast<SInt16>((slider.top + slider.bottom) / 2);
+    const auto global = [&](SInt32 h) { return Point{static_cast<SInt16>(content.top + v), static_cast<SInt16>(content.left + h)}; };
+    const auto widthAt = [&](SInt32 h) { return std::pow(600.0, std::clamp((h - slider.left - 10) / track, 0.0, 1.0)); };
+    const auto width = [&] { return timeline.view_end() - timeline.view_start(); };
+    struct Case {
+        double from;   // the view's width at the press on the thumb
+        SInt32 by;     // pixels dragged
+        double width;  // 0: the width the slider's formula gives
+    };
+    for (const Case& c : {Case{180, -30, 0}, Case{60, 30, 0}, Case{60, -1, 0}, Case{2, 1, 0}, Case{180, -300, 1},
+                          Case{60, 300, 600}}) {
+        timeline.set_view_start(100);
+        timeline.set_view_end(100 + c.from);
+        const SInt32 from = slider.left + 10 + static_cast<SInt32>(std::lround(Get_0_1_ZOOM_control_value_bottom(timeline) * track));
+        std::deque<Point> path;
+        for (SInt32 step = 1; step <= 10; ++step)
+            path.push_back(global(from + c.by * step / 10));
+        path.push_back(global(from + c.by));   // held still: nothing more changes
+        ScriptedDrag drag(std::move(path));
+        Track_Zoom_Control_from_click(timeline, Point{v, static_cast<SInt16>(from)});
+        const double expected = c.width > 0 ? c.width : widthAt(from) * std::pow(600.0, c.by / track);
+        EXPECT_NEAR(width(), expected, expected * 1e-9) << c.from << " " << c.by;
+        EXPECT_NEAR(Get_0_1_ZOOM_control_value_bottom(timeline), std::clamp((from + c.by - slider.left - 10) / track, 0.0, 1.0),
+                    1e-9) << c.from << " " << c.by;
+    }
+    EXPECT_NEAR(180 / std::pow(600.0, 30 / track), 44.4, 0.1);   // a 30-pixel drag from 3 minutes
 }
 
 TEST_F(TimeBar, TheHorizontalKnobShowsTheViewWithinTheTimeline)

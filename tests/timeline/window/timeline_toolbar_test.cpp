@@ -169,7 +169,7 @@ TEST_F(TimelineToolbar, TheZoomButtonsLieAtTheBottomLeftWithTheirTags)
         CGFloat x;
     };
     const Timeline_Window_State& state = timeline_->window_state();
-    for (const Case& c : {Case{1, state.c_zoom_button_in, "+", 0}, Case{2, state.c_zoom_button_out, "-", 110}}) {
+    for (const Case& c : {Case{1, state.c_zoom_button_in, "+", 0}, Case{2, state.c_zoom_button_out, "-", 190}}) {
         auto* button = dynamic_cast<NSButton_timeline*>(content->viewWithTag(c.tag));
         ASSERT_NE(button, nullptr) << c.tag;
         EXPECT_EQ(button, c.kept);
@@ -351,12 +351,13 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
         int polls;   // the passes after the first
         double width;
     };
-    const double in = 100 / 1.03;
+    const double step = kZoomButtonFactor;
+    const double in = 100 / step;
     // A click that lasts a few passes is still one step; holding on repeats from the fifth pass.
     NSButton_timeline* zoomIn = timeline_->window_state().c_zoom_button_in;
     NSButton_timeline* zoomOut = timeline_->window_state().c_zoom_button_out;
-    for (const Case& c : {Case{zoomIn, 0, in}, Case{zoomIn, 2, in}, Case{zoomIn, 6, in / 1.03 / 1.03 / 1.03},
-                          Case{zoomOut, 0, 103}, Case{zoomOut, 3, 103}}) {
+    for (const Case& c : {Case{zoomIn, 0, in}, Case{zoomIn, 2, in}, Case{zoomIn, 6, in / step / step / step},
+                          Case{zoomOut, 0, 100 * step}, Case{zoomOut, 3, 100 * step}}) {
         timeline_->set_c_FAKE_Source_Movie_DURATION_secs(200);
         timeline_->set_view_start(50);
         timeline_->set_view_end(150);
@@ -374,6 +375,37 @@ TEST_F(TimelineToolbar, HoldingAZoomButtonZoomsOncePerPassAboutTheViewCentre)
     // Without a movie or a fake duration there is nothing to zoom.
     timeline_->set_c_FAKE_Source_Movie_DURATION_secs(0);
     EXPECT_EQ(Zoom_Time_Bar(*timeline_, 1, 0, 1), 0);
+}
+
+TEST_F(TimelineToolbar, ClicksOnPlusTakeTheSameFewStepsAtAMatchAndAtASecond)
+{
+    MoveWindow(window_, 100, 100, true);
+    SizeWindow(window_, 800, 400, false);
+    ShowWindow(window_);
+    timeline_->set_c_FAKE_Source_Movie_DURATION_secs(5400);
+    timeline_->set_view_start(0);
+    timeline_->set_view_end(5400);
+    Rect content{};
+    ASSERT_EQ(GetWindowBounds(window_, kWindowContentRgn, &content), noErr);
+    const NSRect frame = timeline_->window_state().c_zoom_button_in->frame();
+    const Point centre{static_cast<SInt16>(content.bottom - frame.size.height / 2),
+                       static_cast<SInt16>(content.left + frame.origin.x + frame.size.width / 2)};
+    // Two clicks halve the view, from a whole match of 90 minutes down to one second.
+    std::vector<double> widths;
+    for (int click = 0; click < 26; ++click) {
+        HeldButton held(0);
+        ASSERT_TRUE(platform::injectMouseClick(centre, 0));
+        widths.push_back(timeline_->view_end() - timeline_->view_start());
+    }
+    const auto clicksTo = [&](double width) {
+        return std::find_if(widths.begin(), widths.end(), [&](double w) { return w <= width * 1.000001; }) - widths.begin() + 1;
+    };
+    EXPECT_EQ(clicksTo(2700), 2);
+    EXPECT_EQ(clicksTo(600), 7);    // 10 minutes
+    EXPECT_EQ(clicksTo(180), 10);   // 3 minutes: three clicks on
+    EXPECT_EQ(clicksTo(2), 23);       // 2 seconds
+    EXPECT_NEAR(widths[10] / widths[12], 2, 1e-9);
+    EXPECT_NEAR(widths.back(), 1, 1e-9);   // the shortest view
 }
 
 TEST_F(TimelineToolbar, TheMatrixItemListsTheMatrixFilesOfTheLoadFolder)
