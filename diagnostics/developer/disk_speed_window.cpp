@@ -90,7 +90,10 @@ NSTextField* addLabel(NSView* parent, NSRect frame)
 
 diskSpeedWindowController* diskSpeedWindowController::startDiskSpeedTester()
 {
+    // Its test threads may outlive the window: every controller is kept for the rest of the run.
+    static std::vector<diskSpeedWindowController*> run;
     auto* controller = new diskSpeedWindowController;
+    run.push_back(controller);
     controller->showWindow();
     return controller;
 }
