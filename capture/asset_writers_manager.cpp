@@ -131,7 +131,10 @@ void ZBRecorderAssetWritersManager::stopRecording()
     case kZBRecordingRecording:
     case kZBRecordingPauseRequested:
     case kZBRecordingUpdateRequested:
+        // What was captured before the stop and waits for an encoder that fell behind is the
+        // recording's too: the part closes on the first sample captured after it.
         recordingStatus_ = kZBRecordingStopRequested;
+        stopAfterSamples_ = session_.samplesWaiting();
         break;
     case kZBRecordingPaused:
     case kZBRecordingResumeRequested:
@@ -231,7 +234,7 @@ SInt64 ZBRecorderAssetWritersManager::recordedDuration()
 bool ZBRecorderAssetWritersManager::isAccounting() const
 {
     return recordingStatus_ == kZBRecordingRecording || recordingStatus_ == kZBRecordingUpdateRequested
-           || recordingStatus_ == kZBRecordingUpdating;
+           || recordingStatus_ == kZBRecordingUpdating || recordingStatus_ == kZBRecordingStopRequested;
 }
 
 SInt64 ZBRecorderAssetWritersManager::recordedMoviePartDuration()
@@ -388,6 +391,7 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
             delegate_->recorderAssetWritersManager_didFailWithError(
                 this, {error.value(), "cannot make the movie parts folder " + moviePartsFolder_ + ": " + error.message()});
         moviePartNumber_ = 0;
+        stopAfterSamples_ = 0;
         errorCount_ = 0;
         numberMissingSamples_ = 0;
         missedFramesBeforeKeyFrame_ = false;
@@ -410,6 +414,8 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         nextRollOverSeconds_ = moviePartDuration_;
         if (stopPending_)
             recordingStatus_ = kZBRecordingStopRequested;
+    } else if (recordingStatus_ == kZBRecordingStopRequested && stopAfterSamples_ > 0) {
+        --stopAfterSamples_;
     } else if (recordingStatus_ == kZBRecordingStopRequested) {
         recordingStatus_ = kZBRecordingStopping;
         stopPending_ = false;
@@ -422,7 +428,8 @@ void ZBRecorderAssetWritersManager::handleSample(const CaptureSample& sample)
         return;
     }
     const bool gapDetecting = recordingStatus_ == kZBRecordingRecording || recordingStatus_ == kZBRecordingPauseRequested
-                              || recordingStatus_ == kZBRecordingUpdateRequested || recordingStatus_ == kZBRecordingUpdating;
+                              || recordingStatus_ == kZBRecordingUpdateRequested || recordingStatus_ == kZBRecordingUpdating
+                              || recordingStatus_ == kZBRecordingStopRequested;
     if (video && gapDetecting && sample.duration > 0)
         detectGap(sample);
     if (video) {

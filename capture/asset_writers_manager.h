@@ -180,6 +180,7 @@ private:
     // Lets a start check that fires after the manager went away do nothing.
     std::shared_ptr<std::atomic<ZBRecorderAssetWritersManager*>> self_;
     bool stopPending_ = false;        // a stop asked while the status could not take it
+    std::size_t stopAfterSamples_ = 0;   // captured before the stop was asked, still to be written
     // Parts switched out, paused or stopped whose finish is still to come; the output reports
     // finishes in the order of parts, so these come before the part being written.
     UInt32 partsClosing_ = 0;

@@ -662,6 +662,43 @@ TEST_F(SlowEncoderTest, PicturesBeyondTheBoundAreDroppedAndReportedAsMissing)
     EXPECT_FALSE(log_.missingReports.empty());
 }
 
+// A stop asked while the encoder is a second behind: the part still takes in what was captured
+// before the stop, pictures and sound alike, and ends where the stop was asked.
+TEST_F(SlowEncoderTest, AStopWhileTheEncoderIsBehindKeepsWhatWasCapturedBeforeIt)
+{
+    std::atomic<bool> stalling = false;
+    std::atomic<int> pictures = 0;
+    manager_.setSampleObserver([&](const CaptureSample& sample) {
+        if (sample.mediaType == CaptureMediaType::Video && manager_.isRecording() && ++pictures == kFramesPerSecond) {
+            stalling = true;
+            std::this_thread::sleep_for(1500ms);
+        }
+    });
+    manager_.setMoviePartDuration(0);
+    session_.startRunning();
+    const auto began = std::chrono::steady_clock::now();
+    manager_.startRecordingWithOrientation(0);
+    while (!stalling)
+        std::this_thread::sleep_for(2ms);
+    std::this_thread::sleep_for(1s);   // a second of samples waits behind the stalled encoder
+    const double stoppedAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    stopAndWait();
+    const auto parts = completedParts();
+    ASSERT_EQ(parts.size(), 1u);
+    const auto file = MediaFile::open(parts[0].first);
+    ASSERT_TRUE(file);
+    double pictureSeconds = 0, soundSeconds = 0;
+    for (const MediaStream& stream : file->streams()) {
+        const double seconds = static_cast<double>(stream.duration) * stream.timeBase.num / stream.timeBase.den;
+        if (stream.mediaType == 'vide')
+            pictureSeconds = seconds;
+        else if (stream.mediaType == 'soun')
+            soundSeconds = seconds;
+    }
+    EXPECT_GT(pictureSeconds, stoppedAt - 0.3) << "the pictures up to the stop, asked " << stoppedAt << " s in";
+    EXPECT_NEAR(soundSeconds, pictureSeconds, 0.1) << "as much sound as pictures";
+}
+
 // The whole program held up for a while, as a starved machine holds it: a child process stops it
 // and lets it go on again. The recording keeps all its sound, and its pictures come at their rate
 // again once it goes on.

@@ -469,6 +469,13 @@ CaptureQueueDepth CaptureSession::queueDepth() const
     return state_->depth;
 }
 
+std::size_t CaptureSession::samplesWaiting() const
+{
+    std::lock_guard lock(state_->queueMutex);
+    return static_cast<std::size_t>(
+        std::count_if(state_->queue.begin(), state_->queue.end(), [](const CaptureQueued& item) { return item.frame != nullptr; }));
+}
+
 bool CaptureSession::isRunning() const
 {
     return state_->running;

@@ -11,6 +11,7 @@
 #include "platform/media/capture/deck_transport.h"
 #include "platform/cf/types.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,6 +118,9 @@ public:
     void stopRunning();
     bool isRunning() const;
     CaptureQueueDepth queueDepth() const;
+    // How many captured samples wait for the output thread now: each reaches the sample handler
+    // before any sample captured after this call.
+    std::size_t samplesWaiting() const;
 
 private:
     struct State;
