@@ -37,6 +37,7 @@
 #include "moviewindow/registration.h"
 #include "objects/presentation_export.h"
 #include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "settings/remotes/keypad_link.h"
 #include "spreadsheet/package_saving.h"
 #include "timeline/documents/auto_save.h"
@@ -60,6 +61,13 @@ void observeWindowChanges()
                         [](const NSNotification&) { Handle_Event_Click_between_Windows(); });
     centre->addObserver(KQFrontWindowClosedNotification, nullptr,
                         [](const NSNotification&) { KQIntroWindow::showAutomaticallyIfNecessary(); });
+    // However a window with a title bar closes (its close box, the window manager, a command), the
+    // start window comes back once no document window is left.
+    centre->addObserver(NSWindowWillCloseNotification, nullptr, [](const NSNotification& closing) {
+        const auto* window = static_cast<const NSWindow*>(closing.object());
+        if (window && (window->styleMask() & NSWindowStyleMaskTitled))
+            KQIntroWindow::showAutomaticallyIfNecessary();
+    });
 }
 
 // What quitting does in the subsystems.
