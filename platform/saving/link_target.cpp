@@ -3,6 +3,8 @@
 
 #include "platform/saving/sibling_names.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -42,6 +44,12 @@ LinkTarget followLinks(const std::string& path)
         at = next.is_absolute() ? next : at.parent_path() / next;
         target.linked = true;
     }
+}
+
+bool endFolderWritable(const LinkTarget& target)
+{
+    const std::string folder = fs::path(target.path).parent_path().string();
+    return access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
 }
 
 }  // namespace platform::saving

@@ -16,4 +16,7 @@ struct LinkTarget {
 // way are left as they are: a file renamed inside a linked folder keeps that folder's link.
 LinkTarget followLinks(const std::string& path);
 
+// Whether a file can be made in the folder of the chain's end.
+bool endFolderWritable(const LinkTarget& target);
+
 }  // namespace platform::saving

@@ -6,6 +6,7 @@
 #include "spreadsheet/spread_sheet.h"
 #include "capture/timeline_share_writer.h"
 #include "codewindow/code_window_file.h"
+#include "core/files/file_paths.h"
 #include "core/text/text_file_primitives.h"
 #include "core/window_services.h"
 #include "core/window_types.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/files/dictionary_files.h"
+#include "platform/cf/number.h"
 
 #include <filesystem>
 

@@ -14,8 +14,6 @@
 #include <filesystem>
 #include <map>
 
-#include <unistd.h>
-
 namespace {
 
 CFRef<CFStringRef> translated(CFStringRef english)
@@ -73,9 +71,9 @@ CFRef<CFStringRef> linkReason(const std::string& path)
         return withPath(CFSTR("its symbolic link leads to \"%@\", which does not exist"), followed.path);
     if (followed.error != 0)
         return File_Error_Reason(followed.error);
-    const std::string folder = std::filesystem::path(followed.path).parent_path().string();
-    if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
-        return withPath(CFSTR("its symbolic link leads into the folder \"%@\", which cannot be written"), folder);
+    if (!platform::saving::endFolderWritable(followed))
+        return withPath(CFSTR("its symbolic link leads into the folder \"%@\", which cannot be written"),
+                        std::filesystem::path(followed.path).parent_path().string());
     return {};
 }
 
