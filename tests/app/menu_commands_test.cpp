@@ -14,6 +14,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "developer/soak_test.h"
+#include "objects/info_panel_window.h"
 #include "platform/appkit/views/window.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
@@ -451,6 +452,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // Arrange stacked movies opens the one stack arrangement panel.
     ASSERT_NE(Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW), nullptr);
     Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW)->close();
+    // The inspector that a row opened after the File menu's Close window row had run.
+    if (KQInspectorWindow::sharedInspectorWindow()->isVisible())
+        KQInspectorWindow::sharedInspectorWindow()->performClose();
     // New > Statistical window, Transcription window, Sorter window, Sorter template window and
     // Labels tree open sheets of their kinds with the rows the menu asks for.
     for (const auto& [variation, rows] : {std::pair{KQSpreadsheetType_Statistical, 8},
