@@ -36,7 +36,9 @@
 #include "moviemaking/making/conversion_progress.h"
 #include "moviewindow/registration.h"
 #include "objects/presentation_export.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "settings/remotes/keypad_link.h"
 #include "spreadsheet/package_saving.h"
 #include "timeline/documents/auto_save.h"
@@ -60,6 +62,13 @@ void observeWindowChanges()
                         [](const NSNotification&) { Handle_Event_Click_between_Windows(); });
     centre->addObserver(KQFrontWindowClosedNotification, nullptr,
                         [](const NSNotification&) { KQIntroWindow::showAutomaticallyIfNecessary(); });
+    // However a window with a title bar closes (its close box, the window manager, a command), the
+    // start window comes back once no document window is left: asked once the window has gone.
+    centre->addObserver(NSWindowWillCloseNotification, nullptr, [](const NSNotification& closing) {
+        const auto* window = static_cast<const NSWindow*>(closing.object());
+        if (window && (window->styleMask() & NSWindowStyleMaskTitled))
+            dispatch_async_main([] { KQIntroWindow::showAutomaticallyIfNecessary(); });
+    });
 }
 
 // What quitting does in the subsystems.

@@ -11,6 +11,7 @@
 #include "platform/appkit/controls/prompt.h"
 #include "platform/appkit/services/timer.h"
 #include "platform/cf/developer_log.h"
+#include "platform/saving/link_target.h"
 #include "platform/saving/replacement_package.h"
 #include "ui/dialogs/file_failures.h"
 #include "ui/dialogs/messages.h"
@@ -203,10 +204,11 @@ SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string
 {
     const RememberedClipboard clipboard;
     purgeZeroSizes(sheet);
-    const fs::path folder(package);
     std::error_code error;
-    fs::create_directories(folder.parent_path(), error);
+    fs::create_directories(fs::path(package).parent_path(), error);
     platform::saving::restoreInterruptedPackage(package);
+    // Saved through a link: the package that it leads to.
+    const fs::path folder(platform::saving::followLinks(package).path);
     const fs::file_status status = fs::symlink_status(folder, error);
     if (fs::exists(status) ? !fs::is_directory(status) : !fs::is_directory(fs::status(folder.parent_path(), error))) {
         SPREADSHEET__Message("Package could not be found.");
@@ -247,9 +249,11 @@ SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string
         removeOlderBackups(fresh.path(), packageName(package), keep);
     }
     if (!written || !fresh.commit()) {
-        platform::logSaveFailure(package, std::strerror(errno));
-        const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
-        SPREADSHEET__Message("The spreadsheet could not be saved in '**1**'.", path.get());
+        if (!Tell_Link_Not_Followed(package)) {
+            platform::logSaveFailure(package, std::strerror(errno));
+            const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
+            SPREADSHEET__Message("The spreadsheet could not be saved in '**1**'.", path.get());
+        }
         return -36;
     }
     if (cut > 0)

@@ -7,6 +7,7 @@
 #include "analysis/matrix/plist_values.h"
 #include "platform/cf/developer_log.h"
 #include "platform/saving/replacement_file.h"
+#include "ui/dialogs/file_failures.h"
 #include "ui/dialogs/messages.h"
 
 #include <cerrno>
@@ -142,13 +143,17 @@ SInt32 Write_Organiser_File(const std::string& path, const std::string& text)
 {
     platform::saving::ReplacementFile file(path);
     if (!file.valid()) {
-        platform::logSaveFailure(path, std::strerror(errno));
-        Msg(PSTR("Could not delete existing file.  It may be in use by another application."));
+        if (!Tell_Link_Not_Followed(path)) {
+            platform::logSaveFailure(path, std::strerror(errno));
+            Msg(PSTR("Could not delete existing file.  It may be in use by another application."));
+        }
         return -1;
     }
     if (!file.write(text) || !file.commit()) {
-        platform::logSaveFailure(path, std::strerror(errno));
-        Msg(PSTR("Could not save this file correctly."));
+        if (!Tell_Link_Not_Followed(path)) {
+            platform::logSaveFailure(path, std::strerror(errno));
+            Msg(PSTR("Could not save this file correctly."));
+        }
         return -1;
     }
     return 0;

@@ -144,7 +144,7 @@ constexpr MenuEntry kWindowsItems[] = {
     namedAction("Show inspector", "showInspector:", "i", kCmd | kOpt),
     namedAction("Script test window", "showScriptTestWindow:"),
     kMenuSeparator,
-    menuCommand("Close window", "w"),
+    menuCommand("Close window"),   // its key is the File menu's row
     menuCommand("Cycle through windows", "`"),
     kMenuSeparator,
     menuCommand("Show labels tree...", "e", kCtl | kOpt),

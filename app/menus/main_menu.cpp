@@ -217,6 +217,7 @@ constexpr Entry kFileItemsAfterNew[] = {
     {"Merge timeline windows"},
     {"Place front movie and timeline inside a movie package"},
     kSeparator,
+    {"Close window", Kind::menu, "w"},
     {"Save", Kind::menu, "s", "saveDocument:"},
     {"Save as...", Kind::menu, "S", "saveDocumentAs:"},
     {"Revert", Kind::menu, "", "revertDocumentToSaved:"},

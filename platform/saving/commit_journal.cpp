@@ -1,6 +1,7 @@
 // Journals of files committed together, and the roll-back of a commit that a kill interrupted.
 #include "platform/saving/commit_journal.h"
 
+#include "platform/saving/link_target.h"
 #include "platform/saving/save_steps.h"
 #include "platform/saving/sibling_names.h"
 
@@ -137,7 +138,7 @@ void rollBack(const std::string& folder, std::span<const CommittedFile> files)
 
 void restoreInterruptedCommit(const std::string& target)
 {
-    const fs::path path(target);
+    const fs::path path(followLinks(target).path);
     const fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
     const std::string name = path.filename().string();
     std::vector<std::pair<fs::path, std::vector<CommittedFile>>> interrupted;

@@ -35,8 +35,8 @@ std::string journalContent(std::span<const CommittedFile> files);
 // (removing the target where there was none), then flushes the folder.
 void rollBack(const std::string& folder, std::span<const CommittedFile> files);
 
-// Rolls back the commits of ended processes that name the target, from their journals beside it,
-// and removes those journals with the fresh and held files they list.
+// Rolls back the commits of ended processes that name the target (the end of its links), from
+// their journals beside it, and removes those journals with the fresh and held files they list.
 void restoreInterruptedCommit(const std::string& target);
 
 }  // namespace platform::saving

@@ -2,6 +2,7 @@
 #include "platform/saving/replacement_file.h"
 
 #include "platform/saving/commit_journal.h"
+#include "platform/saving/link_target.h"
 #include "platform/saving/save_steps.h"
 #include "platform/saving/sibling_names.h"
 
@@ -159,8 +160,14 @@ private:
 
 }  // namespace
 
-bool moveFileReplacing(const std::string& source, const std::string& target)
+bool moveFileReplacing(const std::string& source, const std::string& to)
 {
+    const LinkTarget followed = followLinks(to);
+    if (followed.error != 0) {
+        errno = followed.error;
+        return false;
+    }
+    const std::string& target = followed.path;
     if (std::rename(source.c_str(), target.c_str()) == 0) {
         synchroniseParent(target);
         return true;
@@ -181,10 +188,16 @@ void waitForBackgroundFlushes()
 
 ReplacementFile::ReplacementFile(std::string target, StaleReplacements stale) : target_(std::move(target))
 {
+    const LinkTarget followed = followLinks(target_);
+    target_ = followed.path;
     const fs::path path(target_);
     if (stale == StaleReplacements::removedFirst) {
         restoreInterruptedCommit(target_);
         removeStaleReplacements(path.parent_path().string(), path.filename().string());
+    }
+    if (followed.error != 0) {
+        errno = followed.error;
+        return;
     }
     for (int attempt = 0; attempt < 100 && descriptor_ < 0; ++attempt) {
         path_ = freshSibling(target_);

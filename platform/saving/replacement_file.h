@@ -15,6 +15,8 @@
 // - A target that does not exist yet has no content to keep: commit(Durability::newFileFlushedLater)
 //   renames such a file into place at once and synchronises it and its folder on a background
 //   thread; a target that exists is still synchronised before the rename.
+// - A target that is a symbolic link is saved at the end of its chain of links (link_target.h),
+//   the links kept; a chain that leads to nothing or goes round fails with errno ENOENT or ELOOP.
 // Any thread.
 #pragma once
 
@@ -35,8 +37,9 @@ enum class Durability { syncedBeforeRename, newFileFlushedLater };
 
 class ReplacementFile {
 public:
-    // Creates the fresh file in the target's folder, first rolling back a commit of the target that
-    // a kill interrupted (unless the caller cleared the folder); valid() tells whether that worked.
+    // Creates the fresh file in the folder of the target (of the file that it links to), first
+    // rolling back a commit of the target that a kill interrupted (unless the caller cleared the
+    // folder); valid() tells whether that worked, errno why not.
     explicit ReplacementFile(std::string target, StaleReplacements stale = StaleReplacements::removedFirst);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
@@ -44,6 +47,7 @@ public:
 
     bool valid() const { return descriptor_ >= 0; }
     const std::string& path() const { return path_; }
+    // The file replaced: the end of the target's links.
     const std::string& target() const { return target_; }
 
     // Writes all bytes at the current position; false on any failure.
@@ -82,7 +86,7 @@ private:
 // one folder (else nothing is done). True when every target was replaced; false when none was.
 bool commitTogether(std::span<ReplacementFile* const> files);
 
-// Moves the file at source to target, replacing what is there: a rename, or across file systems a
+// Moves the file at source to target (the end of its links), replacing what is there: a rename, or across file systems a
 // whole copy renamed over the target (replacement_file semantics) and then the source removed.
 // False (errno set) on failure, the target then untouched and the source kept.
 bool moveFileReplacing(const std::string& source, const std::string& target);

@@ -1,6 +1,7 @@
 // Packages built beside their target and switched with it by one exchange of names.
 #include "platform/saving/replacement_package.h"
 
+#include "platform/saving/link_target.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/saving/save_steps.h"
 #include "platform/saving/sibling_names.h"
@@ -59,8 +60,9 @@ void refuseNameExchange(bool refused)
     sExchangeRefused = refused;
 }
 
-void restoreInterruptedPackage(const std::string& target)
+void restoreInterruptedPackage(const std::string& linked)
 {
+    const std::string target = followLinks(linked).path;
     if (nameTaken(target))
         return;
     for (const fs::path& aside : leftByGoneProcesses(target, kAsideEnding)) {
@@ -75,6 +77,12 @@ void restoreInterruptedPackage(const std::string& target)
 ReplacementPackage::ReplacementPackage(std::string target) : target_(std::move(target))
 {
     restoreInterruptedPackage(target_);
+    const LinkTarget followed = followLinks(target_);
+    target_ = followed.path;
+    if (followed.error != 0) {
+        errno = followed.error;
+        return;
+    }
     std::error_code error;
     for (std::string_view ending : {kFreshEnding, kAsideEnding})
         for (const fs::path& stray : leftByGoneProcesses(target_, ending))

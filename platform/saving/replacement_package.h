@@ -10,6 +10,8 @@
 //   (".<name>.<pid>.<n>.old") and the new one renamed into place; restoreInterruptedPackage puts an
 //   old package back that a killed save left aside, and every reader calls it before opening.
 // - The new package takes the permissions of the old one, or the user's umask.
+// - A target that is a symbolic link is saved at the end of its chain of links (link_target.h),
+//   the links kept; a chain that leads to nothing or goes round fails with errno ENOENT or ELOOP.
 // Any thread; one save of a target at a time.
 #pragma once
 
@@ -19,7 +21,8 @@ namespace platform::saving {
 
 class ReplacementPackage {
 public:
-    // Creates the fresh folder beside target; valid() tells whether that worked.
+    // Creates the fresh folder beside target (the end of its links); valid() tells whether that
+    // worked, errno why not.
     explicit ReplacementPackage(std::string target);
     ~ReplacementPackage();
     ReplacementPackage(const ReplacementPackage&) = delete;
@@ -50,7 +53,8 @@ private:
 // Makes saves act as on a file system that cannot exchange two names (tests); false restores.
 void refuseNameExchange(bool refused);
 
-// Puts back a package that a killed save left aside, when the target is missing.
+// Puts back a package that a killed save left aside, when the target (the end of its links) is
+// missing.
 void restoreInterruptedPackage(const std::string& target);
 
 }  // namespace platform::saving

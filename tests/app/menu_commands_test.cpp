@@ -14,6 +14,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "developer/soak_test.h"
+#include "objects/info_panel_window.h"
 #include "platform/appkit/views/window.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
@@ -28,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -120,6 +123,7 @@ TEST_F(MenuCommands, ItemsCarryTheirKeyEquivalentsActionsAndCommandMask)
         {nullptr, "Quit", "q", "terminate:"},
         {"File", "Open...", "o", "openDocument:"},
         {"File", "Combine timeline movies", "l", "genericMainMenuItemSelected:"},
+        {"File", "Close window", "w", "genericMainMenuItemSelected:"},
         {"File", "Sichern unter...", "S", "saveDocumentAs:"},
         {"File", "Print...", "p", "printDocument:"},
         {"Export", "Convert movie fast...", "E", "convertMovieFast:"},
@@ -137,6 +141,26 @@ TEST_F(MenuCommands, ItemsCarryTheirKeyEquivalentsActionsAndCommandMask)
         EXPECT_EQ(item->keyEquivalentModifierMask(), NSUInteger(NSEventModifierFlagCommand));
         EXPECT_EQ(item->menu(), menu);
     }
+}
+
+// A key taken by two items would run neither: the shortcut is ambiguous.
+TEST_F(MenuCommands, NoTwoItemsOfTheMenuBarShareAKey)
+{
+    std::map<std::pair<std::string, NSUInteger>, std::string> taken;
+    const std::function<void(NSMenu*)> visit = [&](NSMenu* menu) {
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+            NSMenuItem* item = menu->itemAtIndex(i);
+            if (item->submenu())
+                visit(item->submenu());
+            const std::string key = utf8(item->keyEquivalent());
+            if (key.empty())
+                continue;
+            const auto [first, added] = taken.emplace(std::pair(key, item->keyEquivalentModifierMask()), utf8(item->title()));
+            EXPECT_TRUE(added) << "\"" << key << "\" of " << utf8(item->title()) << " is also " << first->second << "'s";
+        }
+    };
+    visit(NSMenu::mainMenu());
+    EXPECT_EQ(taken.at({"w", NSUInteger(NSEventModifierFlagCommand)}), "Close window");
 }
 
 // Both transcription rows of the Export menu run the transcriber export, which asks for a spreadsheet.
@@ -428,6 +452,9 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
     // Arrange stacked movies opens the one stack arrangement panel.
     ASSERT_NE(Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW), nullptr);
     Front_NSWindow_Of_Type(STACK_ARRANGEMENT_WINDOW)->close();
+    // The inspector that a row opened after the File menu's Close window row had run.
+    if (KQInspectorWindow::sharedInspectorWindow()->isVisible())
+        KQInspectorWindow::sharedInspectorWindow()->performClose();
     // New > Statistical window, Transcription window, Sorter window, Sorter template window and
     // Labels tree open sheets of their kinds with the rows the menu asks for.
     for (const auto& [variation, rows] : {std::pair{KQSpreadsheetType_Statistical, 8},

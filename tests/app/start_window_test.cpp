@@ -71,6 +71,7 @@ protected:
     {
         KQIntroWindow::finishUpIntroWindow(false);
         NSDocumentController::sharedDocumentController()->clearRecentDocuments();
+        KQIntroWindow::setShowsAutomatically(false);   // as every other test runs
     }
 
     static KQIntroWindow* openFromMenu()

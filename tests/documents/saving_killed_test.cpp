@@ -36,6 +36,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -266,6 +268,38 @@ TEST_F(SavingKilledTest, EveryKindOfDocumentIsWholeAfterAKillAtEveryStepOfItsSav
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         EXPECT_GE(testsupport::expectWholeAfterEveryKill(kind), 3u);
+    }
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(std::string(kind.name) + " through a link");
+        EXPECT_GE(testsupport::expectWholeThroughLinkAfterEveryKill(kind), 3u);
+    }
+    // Saved through a link that leads to nothing: the save fails and, where the save tells its own
+    // failures, the analyst is told why; the link stays and nothing is made where it leads.
+    const std::set<std::string> telling = {"timeline", "sheet package", "sheet package aside", "matrix",
+                                           "capture share file", "code matrix organiser", "code matrix export"};
+    for (const Kind& kind : kinds) {
+        if (kind.target.extension() == ".GZpkg")
+            continue;   // a folder on the path of the file saved: told as a missing folder
+        SCOPED_TRACE(std::string(kind.name) + " through a link to nothing");
+        fs::remove_all(kind.target);
+        fs::create_directories(kind.target.parent_path());
+        fs::create_symlink("Gone", kind.target);
+        testsupport::scriptedPrompts().reset();
+        const bool saved = kind.save(2);
+        std::vector<std::string> told;
+        for (const auto& shown : testsupport::scriptedPrompts().shown())
+            told.push_back(shown.alert.messageText + " " + shown.alert.informativeText);
+        for (const auto& notice : testsupport::scriptedPrompts().notices())
+            told.push_back(notice.messageText);
+        if (telling.contains(kind.name)) {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_NE(told.front().find("symbolic link leads to"), std::string::npos) << told.front();
+        } else {
+            EXPECT_FALSE(saved) << "a failure reported as done";
+        }
+        EXPECT_TRUE(fs::is_symlink(kind.target));
+        EXPECT_FALSE(fs::exists(kind.target.parent_path() / "Gone"));
+        fs::remove(kind.target);
     }
     delete sheet;
     WINDOW__Close_Dispose_Window(notes->window());

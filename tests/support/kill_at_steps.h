@@ -18,6 +18,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace testsupport {
@@ -57,7 +58,7 @@ unsigned killAtEveryStep(Save save, Check check)
 }
 
 // Every file under path (or the file itself, as ""), by relative name, with its bytes; folders
-// as "<name>/". Empty when nothing is there.
+// as "<name>/". Empty when nothing is there. A link at path is followed.
 inline std::map<std::string, std::string> treeOf(const std::filesystem::path& path)
 {
     namespace fs = std::filesystem;
@@ -67,7 +68,7 @@ inline std::map<std::string, std::string> treeOf(const std::filesystem::path& pa
     };
     std::map<std::string, std::string> tree;
     std::error_code error;
-    if (fs::is_regular_file(fs::symlink_status(path, error))) {
+    if (fs::is_regular_file(fs::status(path, error))) {
         tree[""] = bytes(path);
         return tree;
     }
@@ -103,8 +104,8 @@ inline bool isHiddenName(const std::string& name)
 // Saves the first version, then the second killed at every step: after each kill the document is
 // the first version or the second, whole; after the whole save it is the second, with nothing left
 // inside or beside it. Hidden files that a killed save leaves inside a package are the next save's
-// to remove. The number of steps of the whole save.
-inline unsigned expectWholeAfterEveryKill(const SavedDocument& document)
+// to remove. alsoAfterEach looks at what else each run left. The number of steps of the whole save.
+inline unsigned expectWholeAfterEveryKill(const SavedDocument& document, const std::function<void()>& alsoAfterEach = {})
 {
     using Tree = std::map<std::string, std::string>;
     const auto tree = [&](bool withHidden) {
@@ -121,6 +122,8 @@ inline unsigned expectWholeAfterEveryKill(const SavedDocument& document)
     std::vector<Tree> afterKills;
     const unsigned steps = killAtEveryStep([&] { return document.save(2); },
                                            [&](unsigned killedAt) {
+                                               if (alsoAfterEach)
+                                                   alsoAfterEach();
                                                if (killedAt == 0)
                                                    return;
                                                if (document.open) {
@@ -142,6 +145,37 @@ inline unsigned expectWholeAfterEveryKill(const SavedDocument& document)
         beside.push_back(entry.path().filename().string());
     EXPECT_EQ(beside, std::vector<std::string>{document.target.filename().string()}) << "left beside the document";
     std::printf("%-24s %u steps killed, %u damaged\n", document.name, steps, damaged);
+    return steps;
+}
+
+// The same for a document saved through a symbolic link: its first version is moved into a folder
+// of its own beside its folder ("<folder> linked") and a link to it takes its place; each save
+// through the link, killed at every step, leaves the document there old or new, whole, and the
+// link a link to it.
+inline unsigned expectWholeThroughLinkAfterEveryKill(const SavedDocument& document)
+{
+    namespace fs = std::filesystem;
+    const fs::path place = document.target.parent_path();
+    const fs::path linked = place.parent_path() / (place.filename().string() + " linked") / document.target.filename();
+    fs::remove_all(linked.parent_path());
+    EXPECT_TRUE(document.save(1));
+    fs::create_directories(linked.parent_path());
+    fs::rename(document.target, linked);
+    const fs::path link = fs::path("..") / linked.parent_path().filename() / linked.filename();
+    fs::create_symlink(link, document.target);
+    SavedDocument throughLink = document;
+    throughLink.target = linked;
+    const unsigned steps = expectWholeAfterEveryKill(throughLink, [&] {
+        std::error_code error;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(document.target, error))) << "the link was replaced";
+        EXPECT_EQ(fs::read_symlink(document.target, error), link);
+        std::vector<std::string> beside;
+        for (const fs::directory_entry& entry : fs::directory_iterator(place))
+            beside.push_back(entry.path().filename().string());
+        EXPECT_EQ(beside, std::vector<std::string>{document.target.filename().string()}) << "left beside the link";
+    });
+    fs::remove(document.target);
+    fs::remove_all(linked.parent_path());
     return steps;
 }
 

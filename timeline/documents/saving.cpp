@@ -176,8 +176,11 @@ void markSaved(Time_Line__& timeline)
 // The changes stay unsaved: a quit in progress stops, the user is told and the log says why.
 void tellSaveFailed(Time_Line__& timeline, const std::string& reason)
 {
-    platform::logSaveFailure(posixPath(timeline.timeline_file().url_path_cf), reason);
     g_Done_so_QUIT = 0;
+    const std::string path = posixPath(timeline.timeline_file().url_path_cf);
+    if (Tell_Link_Not_Followed(path))
+        return;
+    platform::logSaveFailure(path, reason);
     Copy_HFSUniStr255_to_pStr(g_Msg_REPLACE_1, timeline.timeline_file().file_or_folder_name_HFSUni);
     Msg(PSTR("The timeline \"**1**\" could not be saved. The previous version of its file is unchanged."));
 }

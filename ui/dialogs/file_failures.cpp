@@ -4,6 +4,7 @@
 #include "core/text/translation.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/cf/developer_log.h"
+#include "platform/saving/link_target.h"
 #include "platform/toolbox/files.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/messages.h"
@@ -50,6 +51,37 @@ void tell(CFStringRef (*make)(const std::string&, CFStringRef), const std::strin
 {
     const auto reason = CFRef<CFStringRef>::adopt(TRANSLATE_v2__MESSAGE(why));
     Msg(CFRef<CFStringRef>::adopt(make(path, reason.get())).get());
+}
+
+// Why a save through the symbolic link at path cannot be made, whatever its writer found; nothing
+// when path is no link or its file can be replaced as far as the link goes.
+CFRef<CFStringRef> linkReason(const std::string& path)
+{
+    const platform::saving::LinkTarget followed = platform::saving::followLinks(path);
+    if (!followed.linked && followed.error == 0)
+        return {};
+    const auto withPath = [](CFStringRef english, const std::string& where) {
+        const auto format = translated(english);
+        const auto place = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(where));
+        return CFRef<CFStringRef>::adopt(CFStringCreateWithFormat(nullptr, nullptr, format.get(), place.get()));
+    };
+    if (followed.error == ELOOP)
+        return translated(CFSTR("its symbolic links lead round in a circle"));
+    if (followed.error == ENOENT)
+        return withPath(CFSTR("its symbolic link leads to \"%@\", which does not exist"), followed.path);
+    if (followed.error != 0)
+        return File_Error_Reason(followed.error);
+    if (!platform::saving::endFolderWritable(followed))
+        return withPath(CFSTR("its symbolic link leads into the folder \"%@\", which cannot be written"),
+                        std::filesystem::path(followed.path).parent_path().string());
+    return {};
+}
+
+// The reason to tell for a failed save of path: the link's when a link stood in the way.
+CFRef<CFStringRef> saveReason(const std::string& path, CFStringRef reason)
+{
+    auto link = linkReason(path);
+    return link ? link : CFRef<CFStringRef>::retain(reason);
 }
 
 }  // namespace
@@ -131,19 +163,29 @@ bool Ask_Replace_File_Opened_In_Part(const std::string& path)
     return Msg_cf(kMsgKindYesNo, CFRef<CFStringRef>::adopt(FILE__Copy_Replace_Opened_In_Part_Question(path)).get()) == 1;
 }
 
-void Tell_File_Not_Saved(const std::string& path, CFStringRef reason)
+void Tell_File_Not_Saved(const std::string& path, CFStringRef given)
 {
-    platform::logSaveFailure(path, CFStringToUTF8(reason));
-    tell(kNotSavedMessage, path, reason);
+    const auto reason = saveReason(path, given);
+    platform::logSaveFailure(path, CFStringToUTF8(reason.get()));
+    tell(kNotSavedMessage, path, reason.get());
 }
 
-void Notice_File_Not_Saved(const std::string& path, CFStringRef reason)
+bool Tell_Link_Not_Followed(const std::string& path)
+{
+    const auto reason = linkReason(path);
+    if (reason)
+        Tell_File_Not_Saved(path, reason.get());
+    return bool(reason);
+}
+
+void Notice_File_Not_Saved(const std::string& path, CFStringRef given)
 {
     if (savingNotices().contains(path))
         return;
-    platform::logSaveFailure(path, CFStringToUTF8(reason));
+    const auto reason = saveReason(path, given);
+    platform::logSaveFailure(path, CFStringToUTF8(reason.get()));
     platform::Alert notice;
-    notice.messageText = CFStringToUTF8(filled(kNotSavedMessage, path, reason).get());
+    notice.messageText = CFStringToUTF8(filled(kNotSavedMessage, path, reason.get()).get());
     savingNotices()[path] = platform::prompts().beginNotice(notice);
 }
 

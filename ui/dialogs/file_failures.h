@@ -31,8 +31,12 @@ void Tell_File_Opened_In_Part(const std::string& path, std::span<const FilePartR
 // Asks whether a document opened only in part may be saved over its file: true for Yes.
 bool Ask_Replace_File_Opened_In_Part(const std::string& path);
 // "The file 'name' could not be saved: reason. Its previous version is unchanged.", and the log line
-// of the failed save.
+// of the failed save. Where path is a symbolic link that cannot be followed, or that leads into a
+// folder that cannot be written, the reason told is the link's.
 void Tell_File_Not_Saved(const std::string& path, CFStringRef reason);
+// The same with the link's reason when a symbolic link stood in the way of the failed save of path,
+// for writers that otherwise tell failures in words of their own: false, nothing told, when none did.
+bool Tell_Link_Not_Followed(const std::string& path);
 // A file written again and again while the user works (edit lists during a capture, a publication's
 // record): its failure is told with the same text in a notice that neither waits nor takes the
 // keyboard, once until a save of the same file succeeds, which closes the notice; the failure is

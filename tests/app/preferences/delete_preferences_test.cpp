@@ -45,7 +45,7 @@ protected:
         CFDictionaryGetKeysAndValues(saved_.get(), keys.data(), values.data());
         for (CFIndex i = 0; i < count; ++i)
             defaults->setObject_forKey(values[i], static_cast<CFStringRef>(keys[i]));
-        KQIntroWindow::setShowsAutomatically(true);
+        KQIntroWindow::setShowsAutomatically(false);   // as every other test runs
         setenv("XDG_CONFIG_HOME", oldConfig_.c_str(), 1);
         std::error_code error;
         fs::remove_all(config_, error);

@@ -3,9 +3,11 @@
 #include "platform/saving/replacement_file.h"
 
 #include "platform/saving/commit_journal.h"
+#include "platform/saving/replacement_package.h"
 
 #include "core/files_test_folder.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace {
@@ -206,6 +208,97 @@ TEST(ReplacementFile, OnlyAJournalOfAnEndedSaveIsRolledBack)
         platform::saving::restoreInterruptedCommit(target.string());
         EXPECT_EQ(contentsOf(target), c.rolledBack ? "old" : "new");
         EXPECT_EQ(fs::exists(journalFile), c.journalKept);
+    }
+}
+
+// A save through symbolic links replaces the file or package at the end of their chain, written
+// beside it; each link stays the link it was, and nothing is left beside the links.
+TEST(ReplacementFile, ASaveThroughLinksReplacesWhatTheyLeadTo)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;   // name in "saved", where it leads
+        const char* end;                                          // relative to the folder
+        bool package;
+    };
+    const Case cases[] = {
+        {"a file, a relative link", {{"Match.TLcodes", "../kept/Match.TLcodes"}}, "kept/Match.TLcodes", false},
+        {"a file, a chain of two", {{"Match.TLcodes", "Hop"}, {"Hop", "../kept/Real.TLcodes"}}, "kept/Real.TLcodes", false},
+        {"a file, an absolute link", {{"Match.TLcodes", ""}}, "kept/Match.TLcodes", false},
+        {"a package, a relative link", {{"Sheet.MCtxt", "../kept/Sheet.MCtxt"}}, "kept/Sheet.MCtxt", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder temp;
+        const fs::path end = c.package ? temp.file(std::string(c.end) + "/index", "old") : temp.file(c.end, "old");
+        const fs::path saved = temp.folder("saved");
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink(*to ? fs::path(to) : temp.path() / c.end, saved / name);
+        const fs::path target = saved / c.links.front().first;
+        if (c.package) {
+            platform::saving::ReplacementPackage package(target.string());
+            ASSERT_TRUE(package.write("index", "new") && package.commit());
+            EXPECT_EQ(contentsOf(temp.path() / c.end / "index"), "new");
+        } else {
+            ASSERT_TRUE(replace(target, "new"));
+            EXPECT_EQ(contentsOf(temp.path() / c.end), "new");
+            EXPECT_EQ(contentsOf(target), "new");
+        }
+        for (const auto& [name, to] : c.links) {
+            ASSERT_TRUE(fs::is_symlink(saved / name)) << name;
+            EXPECT_EQ(fs::read_symlink(saved / name), *to ? fs::path(to) : temp.path() / c.end);
+        }
+        EXPECT_EQ(namesIn(temp.path() / "kept"), std::vector<std::string>{fs::path(c.end).filename().string()});
+        EXPECT_EQ(namesIn(saved).size(), c.links.size());
+    }
+}
+
+// A link that leads to nothing or goes round is no file to replace: the save fails, saying why,
+// and leaves the links as they were; so does a link into a folder that cannot be written.
+TEST(ReplacementFile, ALinkThatCannotBeFollowedFailsTheSave)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;
+        int error;
+    };
+    const Case cases[] = {
+        {"leading to nothing", {{"Match.TLcodes", "../kept/Gone.TLcodes"}}, ENOENT},
+        {"into a missing folder", {{"Match.TLcodes", "../gone/Match.TLcodes"}}, ENOENT},
+        {"to itself", {{"Match.TLcodes", "Match.TLcodes"}}, ELOOP},
+        {"round two links", {{"Match.TLcodes", "Hop"}, {"Hop", "Match.TLcodes"}}, ELOOP},
+        {"into a folder that cannot be written", {{"Match.TLcodes", "../locked/Match.TLcodes"}}, EACCES},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.error == EACCES && geteuid() == 0)
+            continue;   // the super-user writes every folder
+        TemporaryFolder temp;
+        temp.file("kept/Other", "other");
+        const fs::path locked = temp.file("locked/Match.TLcodes", "old").parent_path();
+        chmod(locked.c_str(), 0500);
+        const fs::path saved = temp.folder("saved");
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink(to, saved / name);
+        const fs::path target = saved / c.links.front().first;
+        for (bool package : {false, true}) {
+            errno = 0;
+            if (package) {
+                platform::saving::ReplacementPackage fresh(target.string());
+                EXPECT_FALSE(fresh.valid());
+            } else {
+                ReplacementFile fresh(target.string());
+                EXPECT_FALSE(fresh.valid());
+            }
+            EXPECT_EQ(errno, c.error);
+            EXPECT_FALSE(platform::saving::moveFileReplacing(temp.file("moved", "moved").string(), target.string()));
+        }
+        for (const auto& [name, to] : c.links)
+            EXPECT_EQ(fs::read_symlink(saved / name), fs::path(to));
+        EXPECT_EQ(namesIn(saved).size(), c.links.size());
+        EXPECT_EQ(namesIn(temp.path() / "kept"), std::vector<std::string>{"Other"});
+        EXPECT_EQ(contentsOf(locked / "Match.TLcodes"), "old");
+        chmod(locked.c_str(), 0700);
     }
 }
 

@@ -132,6 +132,61 @@ TEST(SaveKilled, APackageIsOldOrNewAfterAKillAtEveryStep)
     platform::saving::refuseNameExchange(false);
 }
 
+// Saved through a link from another folder, killed at every step: the file or package it leads to
+// is old or new once a reader (given the link) has put back what the save left aside, the link
+// stays the link, and nothing is left beside either.
+TEST(SaveKilled, ASaveThroughALinkLeavesItsTargetWholeAndTheLinkALink)
+{
+    struct Case {
+        const char* what;
+        bool package;
+        bool exchangeRefused;
+    };
+    const Case cases[] = {
+        {"a file", false, false},
+        {"a package", true, false},
+        {"a package, put aside", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::saving::refuseNameExchange(c.exchangeRefused);
+        TemporaryFolder temp;
+        const fs::path end = temp.path() / "kept" / "Match.MCtxt";
+        if (c.package)
+            temp.file("kept/Match.MCtxt/index", "old index");
+        else
+            temp.file("kept/Match.MCtxt", "old content");
+        const fs::path link = temp.folder("saved") / "Match.MCtxt";
+        fs::create_symlink("../kept/Match.MCtxt", link);
+        const Tree old = treeOf(end);
+        const Tree saved = c.package ? Tree{{"index", "new index"}} : Tree{{"", "new content"}};
+        const unsigned steps = testsupport::killAtEveryStep(
+            [&] {
+                if (c.package) {
+                    ReplacementPackage package(link.string());
+                    return package.write("index", "new index") && package.commit();
+                }
+                ReplacementFile file(link.string());
+                return file.write("new content") && file.commit();
+            },
+            [&](unsigned killedAt) {
+                platform::saving::restoreInterruptedPackage(link.string());
+                platform::saving::restoreInterruptedCommit(link.string());
+                const Tree now = treeOf(end);
+                EXPECT_TRUE(now == old || now == saved) << "a damaged document";
+                EXPECT_EQ(fs::read_symlink(link), "../kept/Match.MCtxt");
+                EXPECT_EQ(namesIn(link.parent_path()), std::vector<std::string>{"Match.MCtxt"});
+                if (killedAt == 0) {
+                    EXPECT_EQ(now, saved);
+                    EXPECT_EQ(namesIn(end.parent_path()), std::vector<std::string>{"Match.MCtxt"});
+                }
+            });
+        EXPECT_GE(steps, 4u);
+        std::printf("%-35s %u steps\n", c.what, steps);
+    }
+    platform::saving::refuseNameExchange(false);
+}
+
 TEST(SaveKilled, AReaderPutsBackAPackageLeftAsideByAKilledSave)
 {
     TemporaryFolder temp;
