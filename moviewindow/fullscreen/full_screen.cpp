@@ -2,6 +2,7 @@
 
 #include "core/flags.h"
 #include "core/window_types.h"
+#include "drawing/movie_drawings.h"
 #include "movie/full_screen_cover.h"
 #include "movie/full_screen_notices.h"
 #include "movie/presentation_geometry.h"
@@ -168,12 +169,13 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     Movie_Display_Class__* display = Movie_Display_Object(ref);
     display->variation = MOVIE_DISPLAY_FULL_SCREEN;
     display->full_Screen = true;
-    // The presentation plays a private copy, at the presented movie's time, with its sound muting
-    // and, from an instance edit movie, its active segment.
+    // The presentation plays a private copy, at the presented movie's time, with its chapters'
+    // drawings, its sound muting and, from an instance edit movie, its active segment.
     CFRef<QTMovie*> home = CFRef<QTMovie*>::retain(qtMovie);
     if (!home)
         home = CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
     const CFRef<QTMovie*> shown = CFRef<QTMovie*>::adopt(home->copy());
+    QTMovie_KQMovieDrawings::kq_takeChapterInfoFrom(shown.get(), home.get());
     if (fromInstanceEdit)
         KQFullScreenSetSameActiveMovieSegments(home.get(), shown.get());
     SetMovieTimeValue(shown->quickTimeMovie(),
