@@ -1,6 +1,7 @@
 #include "full_screen.h"
 
 #include "core/flags.h"
+#include "core/input_state.h"
 #include "core/window_types.h"
 #include "drawing/movie_drawings.h"
 #include "movie/full_screen_cover.h"
@@ -13,9 +14,11 @@
 #include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "moviewindow/movie_display.h"
 #include "platform/appkit/controls/menu.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/services/timer.h"
 #include "platform/appkit/views/window.h"
+#include "platform/cf/clock.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/qtmovie.h"
@@ -44,6 +47,8 @@ constexpr UInt16 kIKeyCode = 0x22;
 constexpr UInt16 kOKeyCode = 0x1F;
 constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end starts again
 constexpr double kWindowCheckDelay = 0.01;
+constexpr double kLongestKeyRelease = 2;   // seconds
+constexpr double kKeyReleaseWait = 0.01;
 
 NSRect presentationFrame()
 {
@@ -91,6 +96,16 @@ void rememberWindowPositions()
         std::ignore = GetWindowBounds(window->windowRef_(), kWindowContentRgn, &bounds);
         g_window_position_classes.push_back({window->windowNumber(), {bounds.top, bounds.left}});
     }
+}
+
+// Waits, within a bound, until the key that ends the presentation is released: its release must
+// reach the presentation's window, since no window takes it once that one is gone, and the key
+// would read as held ever after.
+void waitForRelease(UInt16 keyCode)
+{
+    const double until = platform::clock().uptimeSeconds() + kLongestKeyRelease;
+    while (Key_Is_Down(keyCode) && platform::clock().uptimeSeconds() < until)
+        platform::eventPump().dispatchNextEvent(kKeyReleaseWait);
 }
 
 }  // namespace
@@ -243,6 +258,9 @@ bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers)
         return true;
     if (!endsPresentation(keyCode, modifiers))
         return false;
+    if (display->qt_Movie_MD)
+        display->qt_Movie_MD->stop();
+    waitForRelease(keyCode);
     if (NSWindow* host = NSWindow::fromWindowRef(window))
         host->close();
     if (keyCode == kQKeyCode)
