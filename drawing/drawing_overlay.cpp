@@ -34,13 +34,13 @@ constexpr double kLongestVideoPicture = 0.1;   // seconds
 bool g_drawingOverlaysVisible = true;
 
 // The time of the picture the movie shows at seconds: the start of that picture, so that a drawing
-// begins on the picture it was drawn on. A still shown longer than a video picture, or a time
-// without pictures, keeps the time itself.
+// begins on the picture it was drawn on. A still shown longer than a video picture, a time without
+// pictures, or a movie whose frames are still being indexed keeps the time itself.
 double shownPictureTime(const QTMovie& movie, double seconds)
 {
     Movie shown = movie.quickTimeMovie();
     const TimeScale scale = shown ? GetMovieTimeScale(shown) : 0;
-    if (scale <= 0)
+    if (scale <= 0 || !MovieFrameEdgesKnown(shown))
         return seconds;
     const auto now = static_cast<TimeValue>(std::llround(seconds * scale));
     const OSType video = VideoMediaType;

@@ -6,6 +6,7 @@
 #include "platform/appkit/services/undo_manager.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/media/export/test_pattern_writer.h"
+#include "platform/media/movie_pictures.h"
 #include "platform/media/movie_view.h"
 #include "support/environment.h"
 
@@ -87,6 +88,7 @@ TEST_F(DrawingOverlay, ADrawingStartsAtTheStartOfThePictureItWasDrawnOn)
     movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, video));
     KQGiveChaptersWithoutInfoADrawing(movie.get());
     movieView->setMovie(movie.get());
+    ASSERT_TRUE(platform::media::waitForMoviePictures(opened, 10)) << "the frames indexed";
     const auto shown = overlay();
     ASSERT_NE(shown->drawing(), nullptr);
     struct Case {
