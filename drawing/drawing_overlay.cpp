@@ -14,6 +14,8 @@
 #include "platform/appkit/views/view_frame_notices.h"
 #include "platform/cf/number.h"
 #include "movie/layer_based_movie_view.h"
+#include "platform/media/movie.h"
+#include "platform/media/qtmovie.h"
 #include "platform/media/qttime.h"
 
 #include <algorithm>
@@ -27,8 +29,29 @@ namespace {
 
 constexpr CFTypeID kOverlayTypeID = 0x4B514F56;   // 'KQOV'
 constexpr double kUpdateSeconds = 0.1;
+constexpr double kLongestVideoPicture = 0.1;   // seconds
 
 bool g_drawingOverlaysVisible = true;
+
+// The time of the picture the movie shows at seconds: the start of that picture, so that a drawing
+// begins on the picture it was drawn on. A still shown longer than a video picture, a time without
+// pictures, or a movie whose frames are still being indexed keeps the time itself.
+double shownPictureTime(const QTMovie& movie, double seconds)
+{
+    Movie shown = movie.quickTimeMovie();
+    const TimeScale scale = shown ? GetMovieTimeScale(shown) : 0;
+    if (scale <= 0 || !MovieFrameEdgesKnown(shown))
+        return seconds;
+    const auto now = static_cast<TimeValue>(std::llround(seconds * scale));
+    const OSType video = VideoMediaType;
+    const short flags = nextTimeStep | nextTimeIgnoreActiveSegment;
+    TimeValue start = -1, end = -1;
+    GetMovieNextInterestingTime(shown, static_cast<short>(flags | nextTimeEdgeOK), 1, &video, now, -fixed1, &start, nullptr);
+    GetMovieNextInterestingTime(shown, flags, 1, &video, now, fixed1, &end, nullptr);
+    if (start < 0 || end <= start || static_cast<double>(end - start) / scale > kLongestVideoPicture)
+        return seconds;
+    return static_cast<double>(start) / scale;
+}
 
 // The live overlays, oldest first.
 std::vector<KQDrawingOverlayViewController*>& liveOverlays()
@@ -167,6 +190,7 @@ KQDrawingOverlayViewController::~KQDrawingOverlayViewController()
     for (NSNotificationCenter::Token token : observers_)
         NSNotificationCenter::defaultCenter()->removeObserver(token);
     stopTimer();
+    releaseShownDrawing();
     drawingView_->setDelegate(nullptr);
     drawingView_->setDrawingHost(nullptr);
     drawingView_->setInspectorFocusOwner(nullptr);
@@ -182,10 +206,25 @@ void KQDrawingOverlayViewController::setDrawingOverlaysVisible(bool visible)
     NSNotificationCenter::defaultCenter()->postNotificationName(KQDrawingOverlayVisibilityChangedNotification, nullptr);
 }
 
+void KQDrawingOverlayViewController::releaseShownDrawing()
+{
+    KQDrawing* shown = drawing();
+    if (shown && shown->undoManager() == undoManager_.get())
+        shown->setUndoManager(nullptr);
+}
+
+void KQDrawingOverlayViewController::adoptShownDrawing()
+{
+    KQDrawing* shown = drawing();
+    if (shown && !shown->undoManager())
+        shown->setUndoManager(undoManager_.get());
+}
+
 void KQDrawingOverlayViewController::detachFromMovie()
 {
     if (KQDrawing* shown = drawing())
         shown->removeTemporaryDrawingObjects();
+    releaseShownDrawing();
     stopTimer();
     drawingView_->setDrawingHost(nullptr);
     drawingView_->removeFromSuperview();
@@ -213,11 +252,14 @@ void KQDrawingOverlayViewController::syncToMovieTime()
     double now = 0;
     if (!shown || !QTGetTimeInterval(movie->currentTime(), &now))
         return;
-    shown->setCurrentTime(now - QTMovie_KQMovieDrawings::kq_startTimeOfChapter(movie, static_cast<NSUInteger>(chapter)));
+    adoptShownDrawing();
+    shown->setCurrentTime(shownPictureTime(*movie, now) -
+                          QTMovie_KQMovieDrawings::kq_startTimeOfChapter(movie, static_cast<NSUInteger>(chapter)));
 }
 
 void KQDrawingOverlayViewController::installChapter(NSInteger chapter)
 {
+    releaseShownDrawing();
     QTMovie* movie = movieView_->movie();
     KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, chapter);
     KQDrawing* chapterDrawing = info ? info->drawing() : nullptr;
@@ -381,6 +423,7 @@ bool KQDrawingOverlayViewController::drawingTookMouseDown(const NSEvent* event)
         return false;
     rateBeforeToolPause_ = 0;
     pressHandedOn_ = false;
+    adoptShownDrawing();
     if (event->type() == NSEventTypeRightMouseDown)
         drawingView_->rightMouseDown(event);
     else

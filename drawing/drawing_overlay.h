@@ -73,6 +73,10 @@ public:
 private:
     KQDrawingOverlayViewController(QTMovieView* movieView, CFStringRef sourceType);
     void installChapter(NSInteger chapter);
+    // The shown drawing records its changes in this overlay's undo manager when no other overlay
+    // of its movie (a presentation's) does; it no longer does once this overlay lets it go.
+    void adoptShownDrawing();
+    void releaseShownDrawing();
     // Hands the shown drawing, after a change, to its chapter's keeper.
     void keepChapterDrawing() const;
     // Whether the press fell on the shown drawing, which then handled it or handed it on.

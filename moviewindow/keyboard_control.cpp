@@ -15,6 +15,7 @@
 #include "movie_display.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/text/text_view.h"
+#include "platform/toolbox/events.h"
 #include "movie/movie_stepping.h"
 #include "model/timeline/timeline_change.h"
 #include "ui/windows/front_windows.h"
@@ -43,9 +44,45 @@ constexpr double kStopWait = 5.0 / 60.0;
 constexpr double kFirstPassPace = 0.1;
 constexpr double kEventWait = 0.1;
 
+constexpr UInt16 kLeftArrowKeyCode = 123;
+constexpr UInt16 kRightArrowKeyCode = 124;
+
 bool sg_handling_key = false;
 bool sg_right_arrow_running = false;
 double sg_last_up_arrow_exit = 0;
+// The presses of the left and the right arrow not yet stepped. Each press is one frame, also one
+// that comes while a stepping loop runs: the loop reads the input between its steps.
+SInt32 sg_unstepped_presses[2] = {0, 0};
+
+SInt32& unsteppedPresses(bool forward)
+{
+    return sg_unstepped_presses[forward ? 1 : 0];
+}
+
+// Counts the event being handled when it is a press of an arrow (not a repeat of a held one).
+void countArrowPress()
+{
+    const EventRef event = GetCurrentEvent();
+    if (!event || GetEventClass(event) != kEventClassKeyboard || GetEventKind(event) != kEventRawKeyDown)
+        return;
+    if (event->keyCode == kLeftArrowKeyCode || event->keyCode == kRightArrowKeyCode)
+        ++unsteppedPresses(event->keyCode == kRightArrowKeyCode);
+}
+
+// Takes one press of the arrow not yet stepped; false when there is none.
+bool takeUnsteppedPress(bool forward)
+{
+    SInt32& presses = unsteppedPresses(forward);
+    if (presses == 0)
+        return false;
+    --presses;
+    return true;
+}
+
+void forgetUnsteppedPresses()
+{
+    sg_unstepped_presses[0] = sg_unstepped_presses[1] = 0;
+}
 
 bool firstResponderIsTextView(NSWindow* window)
 {
@@ -161,7 +198,8 @@ SInt32 steppingLoop(bool forward, UInt8 keepGoing)
     for (SInt32 pass = 1;; ++pass) {
         if (gone())
             return 1;
-        if (forward ? Right_Arrow_Key() : Left_Arrow_Key())
+        const bool pressed = takeUnsteppedPress(forward);
+        if (pressed || (forward ? Right_Arrow_Key() : Left_Arrow_Key()))
             stepFrontMovie(forward);
         if (gone())
             return 1;
@@ -171,12 +209,30 @@ SInt32 steppingLoop(bool forward, UInt8 keepGoing)
         platform::eventPump().processPendingEvents();
         if (gone())
             return 1;
-        const bool held = forward ? Right_Arrow_Key() || keepGoing : Left_Arrow_Key() && !Right_Arrow_Key();
+        const bool held = forward ? Right_Arrow_Key() || keepGoing || unsteppedPresses(true) > 0
+                                  : (Left_Arrow_Key() || unsteppedPresses(false) > 0) && !Right_Arrow_Key();
         if (!held || !windowLives(window))
             break;
     }
     dispatchTwoEvents();
     return 0;
+}
+
+// The stepping loop of the direction, then those of the presses that came meanwhile; 1 when the
+// movie window went away.
+SInt32 stepForPresses(bool forward)
+{
+    for (;;) {
+        const SInt32 gone = forward ? KQHandleRightArrowKeyDownForMovieControlFromKeyBoard(0)
+                                    : KQHandleLeftArrowKeyDownForMovieControlFromKeyBoard();
+        if (gone == 1) {
+            forgetUnsteppedPresses();
+            return 1;
+        }
+        if (unsteppedPresses(forward) == 0 && unsteppedPresses(!forward) == 0)
+            return 0;
+        forward = unsteppedPresses(forward) > 0 ? forward : !forward;
+    }
 }
 
 }  // namespace
@@ -211,6 +267,7 @@ SInt32 Is_CharKEY_for_MOVIE_CONTROL_in_this_window_situation(SInt8 key, WindowRe
 
 SInt32 KEYDOWN__Handle_Movie_control_from_keyboard(SInt8 key, SInt16, UInt32)
 {
+    countArrowPress();
     if (sg_handling_key)
         return 0;
     sg_handling_key = true;
@@ -222,6 +279,7 @@ SInt32 KEYDOWN__Handle_Movie_control_from_keyboard(SInt8 key, SInt16, UInt32)
         movie = g_KEYBOARD_CONTROL_preferred_movie;
     }
     if (!window || (!movie && !qtMovie)) {
+        forgetUnsteppedPresses();
         sg_handling_key = false;
         return 0;
     }
@@ -251,8 +309,7 @@ SInt32 KEYDOWN__Handle_Movie_control_from_keyboard(SInt8 key, SInt16, UInt32)
         break;
     case kLeft:
     case kRight:
-        if ((key == kLeft ? KQHandleLeftArrowKeyDownForMovieControlFromKeyBoard()
-                          : KQHandleRightArrowKeyDownForMovieControlFromKeyBoard(0)) == 1) {
+        if (stepForPresses(key == kRight) == 1) {
             sg_handling_key = false;
             return 1;
         }
@@ -273,6 +330,14 @@ SInt32 KEYDOWN__Handle_Movie_control_from_keyboard(SInt8 key, SInt16, UInt32)
         break;
     default:
         break;
+    }
+    // Presses of the arrows that came while another key was being handled.
+    if (unsteppedPresses(true) > 0 || unsteppedPresses(false) > 0) {
+        if (stepForPresses(unsteppedPresses(true) > 0) == 1) {
+            sg_handling_key = false;
+            return 1;
+        }
+        result = 1;
     }
     if (wasPlaying && !MOVIE__Is_Movie_Playing(qtMovie, movie) &&
         (allowLoopingBackToTheStartOfTheMovie() || !MOVIE__Is_Movie_Close_To_end(movie, 0)))

@@ -1,7 +1,9 @@
 #include "full_screen.h"
 
 #include "core/flags.h"
+#include "core/input_state.h"
 #include "core/window_types.h"
+#include "drawing/movie_drawings.h"
 #include "movie/full_screen_cover.h"
 #include "movie/full_screen_notices.h"
 #include "movie/presentation_geometry.h"
@@ -12,9 +14,11 @@
 #include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "moviewindow/movie_display.h"
 #include "platform/appkit/controls/menu.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/services/timer.h"
 #include "platform/appkit/views/window.h"
+#include "platform/cf/clock.h"
 #include "platform/cf/developer_log.h"
 #include "platform/media/movie_pictures.h"
 #include "platform/media/qtmovie.h"
@@ -43,6 +47,8 @@ constexpr UInt16 kIKeyCode = 0x22;
 constexpr UInt16 kOKeyCode = 0x1F;
 constexpr double kNearTheEnd = 0.1;   // seconds: a movie this close to its end starts again
 constexpr double kWindowCheckDelay = 0.01;
+constexpr double kLongestKeyRelease = 2;   // seconds
+constexpr double kKeyReleaseWait = 0.01;
 
 NSRect presentationFrame()
 {
@@ -90,6 +96,16 @@ void rememberWindowPositions()
         std::ignore = GetWindowBounds(window->windowRef_(), kWindowContentRgn, &bounds);
         g_window_position_classes.push_back({window->windowNumber(), {bounds.top, bounds.left}});
     }
+}
+
+// Waits, within a bound, until the key that ends the presentation is released: its release must
+// reach the presentation's window, since no window takes it once that one is gone, and the key
+// would read as held ever after.
+void waitForRelease(UInt16 keyCode)
+{
+    const double until = platform::clock().uptimeSeconds() + kLongestKeyRelease;
+    while (Key_Is_Down(keyCode) && platform::clock().uptimeSeconds() < until)
+        platform::eventPump().dispatchNextEvent(kKeyReleaseWait);
 }
 
 }  // namespace
@@ -168,12 +184,13 @@ WindowRef presentMovieFullScreen(QTMovie* qtMovie, Movie movie, SInt32)
     Movie_Display_Class__* display = Movie_Display_Object(ref);
     display->variation = MOVIE_DISPLAY_FULL_SCREEN;
     display->full_Screen = true;
-    // The presentation plays a private copy, at the presented movie's time, with its sound muting
-    // and, from an instance edit movie, its active segment.
+    // The presentation plays a private copy, at the presented movie's time, with its chapters'
+    // drawings, its sound muting and, from an instance edit movie, its active segment.
     CFRef<QTMovie*> home = CFRef<QTMovie*>::retain(qtMovie);
     if (!home)
         home = CFRef<QTMovie*>::adopt(new QTMovie(movie, ""));
     const CFRef<QTMovie*> shown = CFRef<QTMovie*>::adopt(home->copy());
+    QTMovie_KQMovieDrawings::kq_takeChapterInfoFrom(shown.get(), home.get());
     if (fromInstanceEdit)
         KQFullScreenSetSameActiveMovieSegments(home.get(), shown.get());
     SetMovieTimeValue(shown->quickTimeMovie(),
@@ -241,6 +258,9 @@ bool FULL_SCREEN__Handle_Key(WindowRef window, UInt16 keyCode, UInt32 modifiers)
         return true;
     if (!endsPresentation(keyCode, modifiers))
         return false;
+    if (display->qt_Movie_MD)
+        display->qt_Movie_MD->stop();
+    waitForRelease(keyCode);
     if (NSWindow* host = NSWindow::fromWindowRef(window))
         host->close();
     if (keyCode == kQKeyCode)

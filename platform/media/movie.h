@@ -193,6 +193,9 @@ void MoviesTask(Movie movie, long maxMilliSecToUse);
 // none (inside the active segment unless nextTimeIgnoreActiveSegment).
 void GetMovieNextInterestingTime(Movie movie, short flags, short numMediaTypes, const OSType* whichMediaTypes,
                                  TimeValue time, Fixed rate, TimeValue* interestingTime, TimeValue* interestingDuration);
+// Whether the frame edges of the movie's enabled video tracks are known, so that looking one up
+// does not wait for a frame index to be built; never waits. False for null.
+bool MovieFrameEdgesKnown(Movie movie);
 
 // Tells the movie's player and views that its tracks' layout (enabled state, dimensions, matrices,
 // layers) changed, so that its pictures are taken and drawn again. Nothing for null.

@@ -1,6 +1,10 @@
 // The interesting times of a movie: frame edges, edit boundaries and key frames, in movie time.
 #include "platform/media/movie_timeline.h"
 
+#include "platform/media/media_file.h"
+#include "platform/media/movie.h"
+#include "platform/media/movie_model.h"
+
 #include <algorithm>
 #include <climits>
 #include <optional>
@@ -154,4 +158,18 @@ void GetMovieNextInterestingTime(Movie movie, short flags, short numMediaTypes, 
         *interestingTime = static_cast<TimeValue>(best->time);
     if (best && interestingDuration)
         *interestingDuration = static_cast<TimeValue>(std::min<SInt64>(best->duration, INT32_MAX));
+}
+
+bool MovieFrameEdgesKnown(Movie movie)
+{
+    if (!movie)
+        return false;
+    for (const auto& track : movie->tracks) {
+        if (!track->enabled || track->mediaType != VideoMediaType)
+            continue;
+        for (const platform::media::Edit& edit : track->edits)
+            if (edit.media && !edit.media->frameIndexBuilt(edit.stream))
+                return false;
+    }
+    return true;
 }

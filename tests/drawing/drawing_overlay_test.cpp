@@ -5,6 +5,8 @@
 #include "movie/chapter_drawing_fixtures.h"
 #include "platform/appkit/services/undo_manager.h"
 #include "platform/appkit/services/user_defaults.h"
+#include "platform/media/export/test_pattern_writer.h"
+#include "platform/media/movie_pictures.h"
 #include "platform/media/movie_view.h"
 #include "support/environment.h"
 
@@ -72,6 +74,38 @@ TEST_F(DrawingOverlay, ShowsTheChaptersDrawingAtTheTimeWithinTheChapter)
     EXPECT_EQ(shown->drawing(), nullptr);
     shown->detachFromMovie();
     EXPECT_EQ(shown->drawingView()->superview(), nullptr);
+}
+
+// Over a movie of 25 pictures a second, the drawing's time is the start of the picture shown, so
+// that a shape drawn at 1.02 s starts with the picture from 1.00 s it was drawn on (the one an
+// export shows at 1.00 s); the 4 s still of the other movie keeps the time itself.
+TEST_F(DrawingOverlay, ADrawingStartsAtTheStartOfThePictureItWasDrawnOn)
+{
+    const std::string video = (std::filesystem::temp_directory_path() / "overlay-25.mov").string();
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(video, {64, 48, 25, 50}));
+    Movie opened = nullptr;
+    ASSERT_EQ(NewMovieFromPath(video, &opened), noErr);
+    movie = CFRef<QTMovie*>::adopt(new QTMovie(opened, video));
+    KQGiveChaptersWithoutInfoADrawing(movie.get());
+    movieView->setMovie(movie.get());
+    ASSERT_TRUE(platform::media::waitForMoviePictures(opened, 10)) << "the frames indexed";
+    const auto shown = overlay();
+    ASSERT_NE(shown->drawing(), nullptr);
+    struct Case {
+        double movieTime;
+        double drawingTime;
+    };
+    for (const Case c : {Case{1.02, 1.0}, Case{1.0, 1.0}, Case{1.039, 1.0}, Case{1.04, 1.04}, Case{0.01, 0}}) {
+        at(c.movieTime);
+        EXPECT_NEAR(shown->drawing()->currentTime(), c.drawingTime, 1e-9) << c.movieTime;
+    }
+    at(1.02);
+    const auto box = timeddrawing::filledShape(CGRectMake(1, 1, 5, 5), 0, 0, 1);
+    shown->drawing()->addUserNotTimedDrawingObjects(sketchwork::listOf(box.get()).get());
+    const ZBTimelineInstance* span = shown->drawing()->instanceForDrawingObject(box.get());
+    ASSERT_NE(span, nullptr);
+    EXPECT_NEAR(span->startTime(), 1.0, 1e-9) << "the shape starts with its picture";
+    std::filesystem::remove(video);
 }
 
 TEST_F(DrawingOverlay, AMovieWindowGivesEveryChapterWithoutInfoAnUnsavableDrawing)

@@ -2,7 +2,9 @@
 // records of where each clip went, its profile, its placement, and the full-screen presentation.
 #include "making_fixture.h"
 
+#include "app/event_sending.h"
 #include "core/flags.h"
+#include "core/input_state.h"
 #include "moviemaking/making/chapter_tracks.h"
 #include "moviemaking/making/made_movie_texts.h"
 #include "moviemaking/making/movie_from_list.h"
@@ -14,7 +16,9 @@
 #include "movie/user_data_text.h"
 #include "moviewindow/fullscreen/full_screen.h"
 #include "moviewindow/movie_display.h"
+#include "platform/appkit/application.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/views/window.h"
 #include "platform/media/export/movie_flatten.h"
@@ -46,6 +50,7 @@ using Span = std::pair<double, double>;
 
 constexpr OSType kInsertedClipsKey = 0x555F494E;   // 'U_IN'
 constexpr OSType kProfileKey = 0x50524F46;         // 'PROF'
+constexpr UInt16 kEscapeKey = 0x35;
 
 class MakingMovieTest : public MakingTest {
 protected:
@@ -415,6 +420,43 @@ TEST_F(MakingMovieTest, PresentingFillsTheScreenAboveTheOtherWindowsUntilEscape)
     EXPECT_TRUE(FULL_SCREEN__Handle_Key(front->windowRef_(), 0x35));
     EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 0);
     EXPECT_FALSE(FULL_SCREEN__Handle_Key(made->window_Ref_MD, 0x35));
+}
+
+// Escape ends a presentation once it is released: the release reaches the presentation's window,
+// and no window once that one is gone, so Escape would read as held ever after and every build
+// would stop before its first clip.
+TEST_F(MakingMovieTest, APresentationEndedByEscapeLeavesTheNextMoviesWhole)
+{
+    NSApplication__::install();
+    PREP_ITEM__Super_Class__ list;
+    add(list, {{1, 3}});
+    Movie_Display_Class__* made = build(list, kPrepListOrder);
+    ASSERT_NE(made, nullptr);
+    made->c_ns_Window_MD->makeKeyAndOrderFront();
+    ASSERT_EQ(Present_Front_Movie(0, 0), 0);
+    NSWindow* presentation = FrontWindow_NF_ns();
+    ASSERT_TRUE(presentation && Movie_Display_Object(presentation->windowRef_())->full_Screen);
+    dispatch_async_main([presentation] {
+        if (NSWindow::isLive(presentation))
+            platform::injectKey(kEscapeKey, 0, false);
+    });
+    ASSERT_TRUE(platform::injectKey(kEscapeKey, 0, true));
+    EXPECT_EQ(g_FULL_SCREEN__MOVIES_ON, 0);
+    EXPECT_FALSE(Escape_Key());
+    NSApplication::sharedApplication()->setSendEventHook({});
+
+    for (const bool closeFirst : {false, true}) {
+        if (closeFirst)
+            made->c_ns_Window_MD->close();
+        PREP_ITEM__Super_Class__ next;
+        add(next, {{1, 3}});
+        Movie_Display_Class__* again = build(next, kPrepListOrder);
+        ASSERT_NE(again, nullptr);
+        EXPECT_NEAR(seconds(again->q_Movie_MD), 2.0, 1e-6) << closeFirst;
+        EXPECT_EQ(TRACK__get_Number_of_Video_Tracks_in_Movie(again->q_Movie_MD), 1) << closeFirst;
+        again->c_ns_Window_MD->close();
+    }
+    platform::releaseAllInput();   // for the tests after, whatever happened here
 }
 
 TEST_F(MakingMovieTest, MovieWindowsAreClosedBackmostFirstDownToTheLimit)

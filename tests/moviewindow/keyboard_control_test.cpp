@@ -11,6 +11,7 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/services/main_queue.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_registry.h"
 
@@ -123,6 +124,35 @@ TEST_F(KeyboardControl, HeldRightArrowReadsItsReleaseWhenSleepsDispatchNothing)
     ASSERT_TRUE(platform::injectKey(kRightKey, 0, true));
     EXPECT_FALSE(pump.stuck());
     EXPECT_GT(GetMovieTime(movie->quickTimeMovie(), nullptr), 0);
+}
+
+// Presses that come while a stepping loop runs (it reads the input between its steps) are each one
+// frame, also when they come faster than the loop steps; a held key's repeats are not presses.
+TEST_F(KeyboardControl, EveryArrowPressStepsOneFrameHoweverFast)
+{
+    auto movie = openMovie();
+    showInDisplayWindow(movie.get());
+    setSeconds(movie.get(), 1);
+    // The press, then, as input read by the loop, its release and nine more presses.
+    const auto tenPresses = [](UInt16 key) {
+        dispatch_async_main([key] {
+            platform::injectKey(key, 0, false);
+            for (int press = 2; press <= 10; ++press)
+                platform::injectKeyStroke(key, 0);
+        });
+        return platform::injectKey(key, 0, true);
+    };
+    ASSERT_TRUE(tenPresses(kRightKey));
+    EXPECT_NEAR(seconds(movie.get()), 2.0, 0.001) << "ten frames of 0.1 s on";
+    ASSERT_TRUE(tenPresses(kLeftKey));
+    EXPECT_NEAR(seconds(movie.get()), 1.0, 0.001) << "and ten back";
+    dispatch_async_main([] {
+        platform::injectKey(kLeftKey, 0, false);
+        platform::injectKeyStroke(kRightKey, 0);
+        platform::injectKeyStroke(kRightKey, 0);
+    });
+    ASSERT_TRUE(platform::injectKey(kLeftKey, 0, true));
+    EXPECT_NEAR(seconds(movie.get()), 1.1, 0.001) << "one back, then the two presses of the other arrow";
 }
 
 TEST_F(KeyboardControl, LeftArrowLoopEndsWhenTheWindowGoesAway)

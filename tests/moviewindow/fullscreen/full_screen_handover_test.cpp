@@ -1,15 +1,23 @@
+#include "drawing/drawing_overlay.h"
+#include "drawing/movie_drawings.h"
 #include "movie/full_screen_notices.h"
 #include "moviewindow/fullscreen/full_screen.h"
 #include "moviewindow/fullscreen/full_screen_handover.h"
 #include "moviewindow/instance_edit/instance_edit_movie.h"
 #include "movie/movie_controller_additions.h"
 #include "movie/track_offsets.h"
+#include "platform/appkit/image.h"
 #include "platform/appkit/services/notification_center.h"
 #include "platform/media/export/test_pattern_writer.h"
 
 #include "movie/movie_windows_fixture.h"
+#include "support/timed_drawing.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -118,6 +126,53 @@ TEST_F(FullScreenHandover, ThePresentationPlaysACopyAndHandsItsTimeBack)
     EXPECT_EQ(presentation(), nullptr);
     EXPECT_NEAR(double(GetMovieTime(movie->quickTimeMovie(), nullptr)) / GetMovieTimeScale(movie->quickTimeMovie()), 3.0, 0.01);
     EXPECT_FALSE(QTMovie_KQMovieControllerAdditions::kq_isInFullScreenMode(movie.get()));
+}
+
+// The presentation shows the drawings of the movie it presents, the same drawings as its home
+// window's: a red shape over the whole picture paints the full-screen picture red. Once it ends, the
+// home window's changes to the drawing are its own undo steps again.
+TEST_F(FullScreenHandover, ThePresentationShowsTheDrawingsOfTheMovie)
+{
+    const CFRef<QTMovie*> movie = openMovie();
+    Movie_Display_Class__* home = showInDisplayWindow(movie.get());
+    KQMovieChapterInfo* info = QTMovie_KQMovieDrawings::kq_infoForChapter(movie.get(), 0);
+    ASSERT_TRUE(info && info->drawing()) << "a movie window gives its chapter a drawing";
+    KQDrawing* drawing = info->drawing();
+    drawing->setSize(CGSizeMake(100, 100));   // square as the movie, of the least width
+    timeddrawing::addTimed(drawing, timeddrawing::filledShape(CGRectMake(0, 0, 100, 100), 1, 0, 0).get());
+    setSeconds(movie.get(), 1.5);
+
+    ASSERT_NE(FULL_SCREEN__Present_Movie(movie.get(), nullptr, 0), nullptr);
+    Movie_Display_Class__* shown = presentation();
+    ASSERT_NE(shown, nullptr);
+    shown->qt_Movie_MD->stop();
+    const KQMovieChapterInfo* shownInfo = QTMovie_KQMovieDrawings::kq_infoForChapter(shown->qt_Movie_MD.get(), 0);
+    ASSERT_NE(shownInfo, nullptr);
+    EXPECT_EQ(shownInfo->drawing(), drawing);
+    ASSERT_NE(shown->qt_Movie_View, nullptr);
+    const NSRect picture = shown->qt_Movie_View->convertRect_toView(shown->qt_Movie_View->movieBounds(), nullptr);
+    // The middle of the full-screen picture, once the black cover over it has faded away.
+    const auto middle = [&] {
+        const auto image = CFRef<CGImageRef>::adopt(CGWindowListCreateImage(shown->c_ns_Window_MD));
+        if (!image)
+            return std::array<int, 3>{};
+        const auto rgba = CFRef<CFDataRef>::adopt(platform::newPremultipliedRGBAOfImage(image.get()));
+        const auto width = static_cast<long>(CGImageGetWidth(image.get()));
+        const auto height = static_cast<long>(CGImageGetHeight(image.get()));
+        const long x = std::clamp(std::lround(picture.origin.x + picture.size.width / 2), 0L, width - 1);
+        const long y = std::clamp(height - std::lround(picture.origin.y + picture.size.height / 2), 0L, height - 1);
+        const UInt8* pixel = CFDataGetBytePtr(rgba.get()) + (y * width + x) * 4;
+        return std::array<int, 3>{pixel[0], pixel[1], pixel[2]};
+    };
+    testsupport::runUntil([&] { return middle()[0] > 200; }, 3);
+    const std::array<int, 3> shownPixel = middle();
+    EXPECT_GT(shownPixel[0], 200) << "the middle of the full-screen picture is the drawing's red";
+    EXPECT_LT(shownPixel[1], 40);
+    EXPECT_LT(shownPixel[2], 40);
+
+    closePresentations();
+    NSNotificationCenter::defaultCenter()->postNotificationName(QTMovieTimeDidChangeNotification, movie.get());
+    EXPECT_EQ(drawing->undoManager(), KQDrawingOverlayUndoManagerInWindow(home->c_ns_Window_MD));
 }
 
 TEST_F(FullScreenHandover, WithoutAPresentationAnInstanceEditMovieOpensAlone)
