@@ -97,6 +97,12 @@ std::string lines(long count, const std::string& head, const std::function<std::
     return text + tail;
 }
 
+// One element of the name with that many attributes, inside the text around it.
+std::string attributes(long count, const std::string& head, const std::string& element, const std::string& tail)
+{
+    return lines(count, head + "<" + element, [](long i) { return " a" + std::to_string(i) + "=\"v\""; }, "", "/>" + tail);
+}
+
 std::string two(long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 // Minutes and seconds of the index, cycling within an hour.
 std::string clock(long i) { return two(i / 60 % 60) + ":" + two(i % 60); }
@@ -125,8 +131,8 @@ std::shared_ptr<void> importTranscription(const std::string& bytes)
 template <typename Root>
 void parseNested(const std::string& bytes, std::shared_ptr<Root> root)
 {
-    platform::xml::EventParser reader(bytes);
-    KQNestedXMLParser::make(&reader, std::move(root))->parse();
+    const auto reader = KQNestedXMLParser::readerOf(bytes);
+    KQNestedXMLParser::make(reader.get(), std::move(root))->parse();
 }
 
 // The NHL importer over bytes in memory, as if read from a file.
@@ -149,6 +155,42 @@ template <typename T>
 Kept kept(T value)
 {
     return std::make_shared<T>(std::move(value));
+}
+
+// The readers of provider and league XML, as the importers take a file's bytes.
+Kept readMatchMoments(const std::string& bytes)
+{
+    static const auto server = KQSportVUXMLServer::initWithServerRootURL("http://127.0.0.1:1/");
+    auto importer = KQSportVUMatchImporter::initWithServer(server, "match.xml");
+    parseNested(bytes, importer);
+    return Kept(importer);
+}
+
+Kept readPlayByPlay(const std::string& bytes)
+{
+    KQError error;
+    auto plays = std::make_shared<KQNBAXMLPlayByPlay>();
+    plays->parsePlayByPlayFileData(bytes, error);
+    return Kept(plays);
+}
+
+Kept readLeagueGame(const std::string& bytes)
+{
+    BytesNHLImporter importer(bytes);
+    if (!importer.initWithPath_error("game.xml", nullptr))
+        return Kept();
+    return kept(importer.larkfieldXMLStringForTimelineType_error(0, nullptr));
+}
+
+Kept readLeagueEvents(const std::string& bytes)
+{
+    KQDFLClubParser clubs;
+    clubs.clubs = {{"T1", "One"}, {"T2", "Two"}};
+    clubs.clubColors = {{"T1", "#12"}};
+    KQDFLEventImporter importer;
+    if (!importer.readEvents(bytes, clubs, {}))
+        return Kept();
+    return kept(importer.generateTimelineRows());
 }
 
 struct Reader {
@@ -242,12 +284,7 @@ const std::vector<Reader>& readers()
                           },
                           "\n", "</Game></Msg>");
          },
-         [](const std::string& bytes) {
-             BytesNHLImporter importer(bytes);
-             if (!importer.initWithPath_error("game.xml", nullptr))
-                 return Kept();
-             return kept(importer.larkfieldXMLStringForTimelineType_error(0, nullptr));
-         }},
+         readLeagueGame},
         {"nba_xml_feed",
          [](long n) {
              return lines(n, "<pbp>", [](long i) {
@@ -255,24 +292,14 @@ const std::vector<Reader>& readers()
                         "\" Msg_type=\"1\" Action_type=\"1\" Person_id=\"10\" LocationX=\"150\" LocationY=\"-200\" Description=\"\"/>";
              }, "\n", "</pbp>");
          },
-         [](const std::string& bytes) {
-             KQError error;
-             auto plays = std::make_shared<KQNBAXMLPlayByPlay>();
-             plays->parsePlayByPlayFileData(bytes, error);
-             return Kept(plays);
-         }},
+         readPlayByPlay},
         {"nested_xml_moments",
          [](long n) {
              return lines(n, "<match><season season=\"2014\"/>", [](long i) {
                  return "<moment event-id=\"4\" global-player-id=\"3\" time=\"" + number(i) + "\" event-desc=\"Shot\"/>";
              }, "\n", "</match>");
          },
-         [](const std::string& bytes) {
-             static const auto server = KQSportVUXMLServer::initWithServerRootURL("http://127.0.0.1:1/");
-             auto importer = KQSportVUMatchImporter::initWithServer(server, "match.xml");
-             parseNested(bytes, importer);
-             return Kept(importer);
-         }},
+         readMatchMoments},
         {"dfl_events",
          [](long n) {
              return lines(n, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PutDataRequest>", [](long i) {
@@ -280,15 +307,24 @@ const std::vector<Reader>& readers()
                         "\" Player=\"P2\"/></Event>";
              }, "\n", "</PutDataRequest>");
          },
-         [](const std::string& bytes) {
-             KQDFLClubParser clubs;
-             clubs.clubs = {{"T1", "One"}, {"T2", "Two"}};
-             clubs.clubColors = {{"T1", "#12"}};
-             KQDFLEventImporter importer;
-             if (!importer.readEvents(bytes, clubs, {}))
-                 return Kept();
-             return kept(importer.generateTimelineRows());
-         }},
+         readLeagueEvents},
+        {"nested_xml_attributes",
+         [](long n) { return attributes(n, "<match><season season=\"2014\"/>", "moment", "</match>"); },
+         readMatchMoments},
+        {"nba_xml_feed_attributes",
+         [](long n) { return attributes(n, "<pbp>", "Event_pbp", "</pbp>"); },
+         readPlayByPlay},
+        {"import_library_xml_attributes",
+         [](long n) {
+             return attributes(n, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Msg Type=\"EVS\"><Game ID=\"1\">", "Event",
+                               "</Game></Msg>");
+         },
+         readLeagueGame},
+        {"dfl_events_attributes",
+         [](long n) {
+             return attributes(n, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PutDataRequest>", "Event", "</PutDataRequest>");
+         },
+         readLeagueEvents},
         {"transcriber_xml",
          [](long n) {
              return lines(n,
@@ -381,6 +417,21 @@ const std::vector<Reader>& readers()
              const CFRef<CFStringRef> text = EDIT_LIST_File_v2__Read_Text(path);
              unlink(path);
              if (!text)
+                 return Kept();
+             auto timeline = std::make_shared<Time_Line__>();
+             EDIT_LIST__Read_into_Timeline(*timeline, text.get());
+             return Kept(timeline);
+         }},
+        {"edit_list_10000_rows",
+         [](long n) {
+             return lines(n, "start time\tend time\tcategory\tNth instance\t# descriptors\tdescriptors...\t\r", [](long i) {
+                 return "00:" + clock(i) + ":00\t00:" + clock(i + 2) + ":00\tRow " + number(i % 10'000) + "\t1\t1\tL" + number(i % 7) + "\t";
+             }, "\r");
+         },
+         [](const std::string& bytes) {
+             // As the menu reads it: bounded first, then read into a timeline.
+             const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
+             if (!EDIT_LIST__Within_Bounds(text.get()))
                  return Kept();
              auto timeline = std::make_shared<Time_Line__>();
              EDIT_LIST__Read_into_Timeline(*timeline, text.get());

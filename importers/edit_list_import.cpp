@@ -22,6 +22,7 @@
 
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -79,12 +80,24 @@ long editListNumber(const std::u16string& field) { return CFStringGetIntValue(ed
 // reading once past a bound).
 class TimelineLines {
 public:
-    explicit TimelineLines(Time_Line__& timeline) : timeline_(timeline) {}
+    // The timeline's rows are known by name from the start (the first of a name), so that a name
+    // not known is a new row.
+    explicit TimelineLines(Time_Line__& timeline) : timeline_(timeline)
+    {
+        for (SInt32 row = 1; row <= timeline_.Number_Code_Rows(); ++row)
+            if (const CFMutableStringRef name = timeline_.Get_Row_Name_cfStr_Ptr(row))
+                rows_.emplace(name->characters(), row);
+    }
     SInt32 row(const std::u16string& name)
     {
-        const auto rowName = editListString(name);
-        const SInt32 found = timeline_.Get_Row_with_category_Name_cf(rowName.get());
-        return found ? found : timeline_.Get_or_Add_row_with_Name_cf(rowName.get());
+        if (const auto known = rows_.find(name); known != rows_.end())
+            return known->second;
+        const SInt32 row = timeline_.Add_Row();
+        if (row <= 0)
+            return 0;
+        timeline_.Set_Row_Name_cf(row, editListString(name).get(), 1);
+        rows_.emplace(name, row);
+        return row;
     }
     SInt32 instance(SInt32 row, const std::u16string& start, const std::u16string& end)
     {
@@ -102,6 +115,7 @@ public:
 
 private:
     Time_Line__& timeline_;
+    std::unordered_map<std::u16string, SInt32> rows_;
 };
 
 class CountedLines {

@@ -216,7 +216,7 @@ bool NHL_EVS_Class::walkDocument()
     const platform::xml::TreeLimits limits;
     if (document_.size() > limits.maxBytes)
         return false;
-    platform::xml::EventParser parser(document_, {limits.maxBytes, limits.maxDepth, limits.maxAttributes},
+    platform::xml::EventParser parser(document_, platform::xml::outsideDocumentLimits(limits),
                                       platform::xml::DocumentType::externalSubsetPassedOver);
     Walk walk(*this);
     parser.setDelegate(&walk);

@@ -103,7 +103,7 @@ COMM__parse_result COMM__parse_request(std::string_view text, COMM__received_req
     while (reader.nextChild()) {
         std::string name = lowerCase(reader.name());
         std::string value;
-        if (!reader.readUTF8(value))
+        if (!reader.readUTF8(value, true))
             break;
         request.elements.emplace(std::move(name), std::move(value));
     }

@@ -40,8 +40,8 @@ struct COMM__request_fields {
 // The request text, line by line as the copies write it.
 std::string COMM__compose_request(const COMM__request_fields& fields);
 
-// A request as the server reads it: the text of each direct child of the root, by its name in
-// lower case (the first of a name).
+// A request as the server reads it: the string value of each direct child of the root (its text
+// and that of the elements inside it), by its name in lower case (the first of a name).
 struct COMM__received_request {
     std::map<std::string, std::string> elements;
     const std::string* element(const std::string& lowerCaseName) const;

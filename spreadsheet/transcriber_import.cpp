@@ -216,7 +216,7 @@ void transcriberImport::importDocument(SPREAD_SHEET_class__& sheet, std::string_
 {
     // A document that is no XML adds nothing: it is read once whole before its rows are made.
     const platform::xml::TreeLimits limits;
-    const platform::xml::EventLimits eventLimits{limits.maxBytes, limits.maxDepth, limits.maxAttributes};
+    const platform::xml::EventLimits eventLimits = platform::xml::outsideDocumentLimits(limits);
     if (bytes.size() > limits.maxBytes ||
         !platform::xml::EventParser(bytes, eventLimits, platform::xml::DocumentType::externalSubsetPassedOver).parse())
         return;

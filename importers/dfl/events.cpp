@@ -40,7 +40,7 @@ bool eachStartElement(std::string_view bytes, Handler handler)
         }
         Handler& handler;
     } delegate(handler);
-    platform::xml::EventParser parser(bytes, {}, platform::xml::DocumentType::refused);
+    platform::xml::EventParser parser(bytes, platform::xml::outsideDocumentLimits(), platform::xml::DocumentType::refused);
     parser.setDelegate(&delegate);
     return parser.parse();
 }

@@ -439,7 +439,7 @@ ZBNodeRef ZBXMLReader::dictionaryForXMLData_options_error(std::string_view data,
     // The option bits change nothing here: names are taken as written, and entities are never
     // resolved (no document type declaration is read).
     TreeBuilder builder(data);
-    platform::xml::EventParser parser(data, {}, platform::xml::DocumentType::refused);
+    platform::xml::EventParser parser(data, platform::xml::outsideDocumentLimits(), platform::xml::DocumentType::refused);
     parser.setDelegate(&builder);
     if (parser.parse())
         return builder.finish();

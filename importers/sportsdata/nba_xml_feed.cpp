@@ -32,8 +32,8 @@ KQError nbaParseError(const std::string& message)
 // Runs the parse with the delegate at the root; false with the parser's error.
 bool nbaParseWith(std::string data, std::shared_ptr<KQNestedXMLParserDelegate> root, KQError& error)
 {
-    EventParser xml(std::move(data));
-    const auto parser = KQNestedXMLParser::make(&xml, std::move(root));
+    const auto xml = KQNestedXMLParser::readerOf(std::move(data));
+    const auto parser = KQNestedXMLParser::make(xml.get(), std::move(root));
     if (parser->parse())
         return true;
     error = nbaParseError(parser->parserError());

@@ -21,6 +21,11 @@ std::unique_ptr<KQNestedXMLParser> KQNestedXMLParser::make(EventParser* xmlParse
     return std::unique_ptr<KQNestedXMLParser>(new KQNestedXMLParser(*xmlParser, std::move(rootDelegate)));
 }
 
+std::unique_ptr<EventParser> KQNestedXMLParser::readerOf(std::string bytes)
+{
+    return std::make_unique<EventParser>(std::move(bytes), platform::xml::outsideDocumentLimits());
+}
+
 KQNestedXMLParser::KQNestedXMLParser(EventParser& xmlParser, std::shared_ptr<KQNestedXMLParserDelegate> rootDelegate)
     : xmlParser_(xmlParser)
 {

@@ -35,6 +35,8 @@ public:
     static std::unique_ptr<KQNestedXMLParser> make(platform::xml::EventParser* xmlParser,
                                                    std::shared_ptr<KQNestedXMLParserDelegate> rootDelegate);
     ~KQNestedXMLParser() override;
+    // The reader of a provider's document, under the caps of a document from outside.
+    static std::unique_ptr<platform::xml::EventParser> readerOf(std::string bytes);
 
     bool parse() { return xmlParser_.parse(); }
     const std::string& parserError() const { return xmlParser_.error(); }

@@ -6,6 +6,7 @@
 #include "core/main_thread.h"
 #include "core/text/translation.h"
 #include "core/url_request_forms.h"
+#include "importers/sportsdata/nested_xml_parser.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/services/user_defaults.h"
@@ -243,7 +244,7 @@ std::unique_ptr<platform::xml::EventParser> KQSportVUXMLServer::xmlForRequest(co
         error = serverErrorForResponseStatus(result.statusCode);
         return nullptr;
     }
-    return std::make_unique<platform::xml::EventParser>(std::move(result.body));
+    return KQNestedXMLParser::readerOf(std::move(result.body));
 }
 
 std::unique_ptr<platform::xml::EventParser> KQSportVUXMLServer::fetchXMLForMatchURI(const std::string& matchURI,

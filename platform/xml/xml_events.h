@@ -61,6 +61,12 @@ struct EventLimits {
     std::size_t maxAttributes = std::numeric_limits<std::size_t>::max();
 };
 
+// The tree reader's caps, for a pass over a document from outside.
+inline EventLimits outsideDocumentLimits(const TreeLimits& limits = {})
+{
+    return {limits.maxBytes, limits.maxDepth, limits.maxAttributes};
+}
+
 // What a document type declaration does to a pass.
 enum class DocumentType {
     refused,

@@ -235,22 +235,32 @@ struct StreamReader::State {
         reader.raiseError(QString::fromStdString(message));
     }
     // The text up to the end tag of the element just entered, gathered in the reader's buffer
-    // (which keeps its memory between values). False on an error (an element inside included).
-    bool readText(QStringView& text)
+    // (which keeps its memory between values). False on an error (an element inside, unless the
+    // texts of the elements inside are taken too).
+    bool readText(QStringView& text, bool withInnerElements = false)
     {
         buffer.resize(0);
+        std::size_t inner = 0;
         for (;;) {
             switch (reader.readNext()) {
             case QXmlStreamReader::Characters:
                 buffer += reader.text();
                 break;
             case QXmlStreamReader::EndElement:
+                if (inner > 0) {
+                    --inner;
+                    break;
+                }
                 text = buffer;
                 return true;
             case QXmlStreamReader::Comment:
             case QXmlStreamReader::ProcessingInstruction:
                 break;
             case QXmlStreamReader::StartElement:
+                if (withInnerElements) {
+                    ++inner;
+                    break;
+                }
                 fail("an element inside a value");
                 return false;
             default:
@@ -367,10 +377,10 @@ CFStringRef StreamReader::createText()
     return state_->share(text);
 }
 
-bool StreamReader::readUTF8(std::string& utf8)
+bool StreamReader::readUTF8(std::string& utf8, bool withInnerElements)
 {
     QStringView read;
-    if (!state_->readText(read))
+    if (!state_->readText(read, withInnerElements))
         return false;
     utf8 = text::encodeUTF8KeepingBytes(std::u16string_view(reinterpret_cast<const char16_t*>(read.utf16()), static_cast<std::size_t>(read.size())));
     return true;

@@ -72,8 +72,10 @@ public:
     // The text of the element just entered, read to its end tag; an element inside it is an error.
     // A new string (the caller releases it), or null on an error.
     CFStringRef createText();
-    // The same text as UTF-8 bytes (as CFStringToUTF8 gives them); false on an error.
-    bool readUTF8(std::string& utf8);
+    // The same text as UTF-8 bytes (as CFStringToUTF8 gives them); false on an error. With inner
+    // elements, the element's string value: its own text and that of every element inside it, in
+    // document order.
+    bool readUTF8(std::string& utf8, bool withInnerElements = false);
     // The same text as a number: the decimal form with an optional sign, fraction and exponent, with
     // blanks around it; false (and an error) for anything else.
     bool readNumber(double& value);

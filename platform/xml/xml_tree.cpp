@@ -249,8 +249,7 @@ std::unique_ptr<Tree> Tree::parse(std::string_view bytes, std::string& error, co
         return nullptr;
     }
     auto tree = std::unique_ptr<Tree>(new Tree);
-    EventParser parser(bytes, {limits.maxBytes, limits.maxDepth, limits.maxAttributes},
-                       DocumentType::externalSubsetPassedOver);
+    EventParser parser(bytes, outsideDocumentLimits(limits), DocumentType::externalSubsetPassedOver);
     Builder builder(tree->document_, tree->blocks_, tree->nodeCount_, limits);
     parser.setDelegate(&builder);
     if (!parser.parse() || !builder.failure().empty()) {

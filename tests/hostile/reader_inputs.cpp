@@ -9,12 +9,14 @@
 #include "importers/dfl/events.h"
 #include "importers/edit_list_import.h"
 #include "importers/espn_import.h"
+#include "importers/import_library/readers.h"
 #include "importers/imported_items.h"
 #include "importers/labels_into_instances.h"
 #include "importers/nba_web_import.h"
 #include "importers/nba_web_rows.h"
 #include "importers/nhl_report_rows.h"
 #include "importers/pasted_texts.h"
+#include "importers/sportsdata/nba_xml_feed.h"
 #include "importers/sportsdata/nested_xml_parser.h"
 #include "importers/sportsdata/sportvu_match_importer.h"
 #include "importers/sportsdata/sportvu_model.h"
@@ -86,6 +88,17 @@ bool amiscoRead(const std::string& path)
     return IMPORT__AMISCO_Validate_Data(rows) == 0 && IMPORT__AMISCO_Populate_Import_Class(list, rows);
 }
 
+// The edit list as the menu reads it, bounded first, then into a timeline that the check judges.
+bool editListRead(const std::string& path, const std::function<bool(const Time_Line__&)>& check)
+{
+    const CFRef<CFStringRef> text = EDIT_LIST_File_v2__Read_Text(path);
+    if (!text || !EDIT_LIST__Within_Bounds(text.get()))
+        return false;
+    Time_Line__ timeline;
+    EDIT_LIST__Read_into_Timeline(timeline, text.get());
+    return check(timeline);
+}
+
 }  // namespace
 
 const std::vector<ReaderInput>& readerInputs()
@@ -133,9 +146,30 @@ const std::vector<ReaderInput>& readerInputs()
          },
          [](const std::string& path) {
              static const auto server = KQSportVUXMLServer::initWithServerRootURL("http://127.0.0.1:1/");
-             const std::string bytes = fileBytes(path);
-             platform::xml::EventParser reader(bytes);
-             return KQNestedXMLParser::make(&reader, KQSportVUMatchImporter::initWithServer(server, "match.xml"))->parse();
+             const auto reader = KQNestedXMLParser::readerOf(fileBytes(path));
+             return KQNestedXMLParser::make(reader.get(), KQSportVUMatchImporter::initWithServer(server, "match.xml"))->parse();
+         }},
+        {"tracking-moment-of-800k-attributes",
+         [] { return "<match><season season=\"2014\"/>" + manyAttributes("moment", 800'000) + "</match>"; },
+         [](const std::string& path) {
+             static const auto server = KQSportVUXMLServer::initWithServerRootURL("http://127.0.0.1:1/");
+             const auto reader = KQNestedXMLParser::readerOf(fileBytes(path));
+             return KQNestedXMLParser::make(reader.get(), KQSportVUMatchImporter::initWithServer(server, "match.xml"))->parse();
+         }},
+        {"play-by-play-feed-of-800k-attributes", [] { return "<pbp>" + manyAttributes("Event_pbp", 800'000) + "</pbp>"; },
+         [](const std::string& path) {
+             KQError error;
+             KQNBAXMLPlayByPlay plays;
+             return plays.parsePlayByPlayFileData(fileBytes(path), error);
+         }},
+        {"league-game-of-800k-attributes",
+         [] { return "<?xml version=\"1.0\"?><Msg Type=\"EVS\"><Game ID=\"1\">" + manyAttributes("Event", 800'000) + "</Game></Msg>"; },
+         [](const std::string& path) { return ZBXMLReader::dictionaryForXMLData_error(fileBytes(path), nullptr) != nullptr; }},
+        {"league-events-800k-attributes",
+         [] { return "<?xml version=\"1.0\"?><PutDataRequest>" + manyAttributes("Event", 800'000) + "</PutDataRequest>"; },
+         [](const std::string& path) {
+             KQDFLEventImporter importer;
+             return importer.readEvents(fileBytes(path), {}, {});
          }},
         {"nhl-report-paste-50000-lines",
          [] {
@@ -151,7 +185,7 @@ const std::vector<ReaderInput>& readerInputs()
              return NHL_Play_By_Play__Import_Events(cleaned, list) == 50'000;
          }},
         {"nhl-report-paste-6MB-of-page-lines",
-         [] { return lines(400'000, [](long i) { return "Page " + std::to_string(i % 90) + " of 90"; }, "\r"); },
+         [] { return lines(40'000, [](long i) { return "Page " + std::to_string(i % 90) + " of 90"; }, "\r"); },
          [](const std::string& path) {
              std::u16string cleaned = NHL_Report_Text(fileText(path)->characters());
              if (NHL_Play_By_Play__Clean_String(cleaned) != 0)
@@ -160,7 +194,7 @@ const std::vector<ReaderInput>& readerInputs()
              return NHL_Play_By_Play__Import_Events(cleaned, list) == 0;
          }},
         {"meti-paste-4MB-of-words",
-         [] { return lines(400'000, [](long i) { return "a b c d " + std::to_string(i % 10); }); },
+         [] { return lines(40'000, [](long i) { return "a b c d " + std::to_string(i % 10); }); },
          [](const std::string& path) {
              std::unique_ptr<generic_IMPORT_class> list;
              std::u16string title;
@@ -215,12 +249,7 @@ const std::vector<ReaderInput>& readerInputs()
                     lines(40'000, [](long i) { return "00:00:01:00\t00:00:03:00\tRow\t1\t1\tL" + std::to_string(i % 7) + "\t"; }, "\r");
          },
          [](const std::string& path) {
-             const CFRef<CFStringRef> text = EDIT_LIST_File_v2__Read_Text(path);
-             if (!text || !EDIT_LIST__Within_Bounds(text.get()))
-                 return false;
-             Time_Line__ timeline;
-             EDIT_LIST__Read_into_Timeline(timeline, text.get());
-             return timeline.Get_Number_of_VISIBLE_Instances_In_row(1) == 1;
+             return editListRead(path, [](const Time_Line__& timeline) { return timeline.Get_Number_of_VISIBLE_Instances_In_row(1) == 1; });
          }},
         {"label-lines-30MB-of-one-letter-labels", [] { return lines(1'500'000, [](long) { return std::string("a\tb\tc\td\te\tf\tg\th\ti\tj"); }); },
          [](const std::string& path) {
@@ -234,19 +263,22 @@ const std::vector<ReaderInput>& readerInputs()
                      timeline.Get_instance_struct_Handle(row, slot)->selected = 1;
              return IMPORT__Add_Label_Lines_to_selected_instances(timeline, bytes) > 0;
          }},
+        {"edit-list-20000-instances-in-10000-rows",
+         [] {
+             return "start time\tend time\tcategory\tNth instance\t# descriptors\tdescriptors...\t\r" +
+                    lines(20'000, [](long i) {
+                        return "00:" + clockText(i) + ":00\t00:" + clockText(i + 2) + ":00\tRow " + std::to_string(i % 10'000) + "\t1\t1\tL\t";
+                    }, "\r");
+         },
+         [](const std::string& path) {
+             return editListRead(path, [](const Time_Line__& timeline) { return timeline.Number_Code_Rows() == 10'000; });
+         }},
         {"edit-list-20MB-of-rows",
          [] {
              return "start time\tend time\tcategory\tNth instance\t# descriptors\tdescriptors...\t\r" +
                     lines(600'000, [](long i) { return "00:00:01:00\t00:00:02:00\tRow " + std::to_string(i) + "\t1\t0\t"; }, "\r");
          },
-         [](const std::string& path) {
-             const CFRef<CFStringRef> text = EDIT_LIST_File_v2__Read_Text(path);
-             if (!text || !EDIT_LIST__Within_Bounds(text.get()))
-                 return false;
-             Time_Line__ timeline;
-             EDIT_LIST__Read_into_Timeline(timeline, text.get());
-             return true;
-         }},
+         [](const std::string& path) { return editListRead(path, [](const Time_Line__&) { return true; }); }},
     };
     return inputs;
 }

@@ -47,6 +47,15 @@ TEST(MessagesTest, ServerReadsDirectChildrenAndRefusesOtherDocuments)
     ASSERT_NE(request.element("command"), nullptr);
     EXPECT_EQ(*request.element("command"), "remote_button");
     EXPECT_EQ(*request.element("info"), "<CD_Name>A&B;</CD_Name>");
+    // A child holding elements is read as its string value, the texts inside it in order.
+    ASSERT_EQ(COMM__parse_request("<ostrell><command>instance</command><name>Sh<b>o<i>t</i></b> 1</name>"
+                                  "<label1><x/>Left</label1><command>other</command></ostrell>",
+                                  request),
+              COMM__parse_result::ok);
+    EXPECT_EQ(*request.element("command"), "instance");
+    EXPECT_EQ(*request.element("name"), "Shot 1");
+    EXPECT_EQ(*request.element("label1"), "Left");
+    EXPECT_EQ(COMM__parse_request("<ostrell><name>a<b>c</name></b></ostrell>", request), COMM__parse_result::notXML);
     EXPECT_EQ(COMM__parse_request("<other><command>x</command></other>", request), COMM__parse_result::wrongRoot);
     EXPECT_EQ(COMM__parse_request("<ostrell><command>x</ostrell>", request), COMM__parse_result::notXML);
     EXPECT_EQ(COMM__parse_request("<!DOCTYPE ostrell [<!ENTITY e \"x\">]><ostrell><command>&e;</command></ostrell>", request),
