@@ -66,7 +66,7 @@ void observeWindowChanges()
     // start window comes back once no document window is left: asked once the window has gone.
     centre->addObserver(NSWindowWillCloseNotification, nullptr, [](const NSNotification& closing) {
         const auto* window = static_cast<const NSWindow*>(closing.object());
-        if (window && (window->styleMask() & NSWindowStyleMaskTitled))
+        if (NSWindow::isLive(window) && (window->styleMask() & NSWindowStyleMaskTitled))
             dispatch_async_main([] { KQIntroWindow::showAutomaticallyIfNecessary(); });
     });
 }
