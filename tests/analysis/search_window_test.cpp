@@ -46,11 +46,12 @@ void startWithNoSavedSearchWindow()
 class SearchWindow : public testing::Test {
 protected:
     SearchWindow() { startWithNoSavedSearchWindow(); }
+    // The tests after this one find the row count and saved window of a first run again, not the
+    // one row a test chose.
     ~SearchWindow() override
     {
         Dispose_SEARCH_Window();
-        g_reset_FIND_FIELDS_to_this_number = 0;
-        testsupport::scriptedPrompts().reset();
+        startWithNoSavedSearchWindow();
     }
     Search_Window__* openWindow()
     {
@@ -215,7 +216,7 @@ protected:
     ~SearchWindowOverTimeline() override
     {
         Dispose_SEARCH_Window();
-        testsupport::scriptedPrompts().reset();
+        startWithNoSavedSearchWindow();
     }
 };
 

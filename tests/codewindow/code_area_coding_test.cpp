@@ -890,7 +890,7 @@ TEST_F(AreaCoding, CommandChoosesTheHighlightedLabelOncePerPress)
         {"pressed again: taken off", true, {"Add labels", "Set piece", "Corner"}, 1, false},
     };
     bool shown = false;
-    NSTimer::scheduledTimerWithTimeInterval(0.05, false, [&](NSTimer*) {
+    const auto ticking = CFRef<NSTimer*>::retain(NSTimer::scheduledTimerWithTimeInterval(0.05, false, [&](NSTimer*) {
         shown = QApplication::activePopupWidget() != nullptr;
         for (const auto& tick : ticks) {
             target_->forget();
@@ -908,8 +908,9 @@ TEST_F(AreaCoding, CommandChoosesTheHighlightedLabelOncePerPress)
             EXPECT_EQ(shownCorner->isChecked(), tick.cornerTicked) << tick.name;
         }
         platform::cancelMenuTracking();
-    });
+    }));
     platform::popUpContextMenu_forView(menu.get(), nullptr);
+    ticking->invalidate();   // a menu that closed before it ticked leaves the ticks unplayed
     command(false);
     EXPECT_TRUE(shown);
     EXPECT_EQ(corner->state(), NSOffState) << "chosen twice: on, then off";

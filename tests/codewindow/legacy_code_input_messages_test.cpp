@@ -14,7 +14,7 @@
 #include "remote/outbound_connections.h"
 #include "support/environment.h"
 #include "support/recording_connection.h"
-#include "ui/preferences/preference_store.h"
+#include "support/scoped_preference.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,6 @@ protected:
     }
     ~LegacyMessages() override
     {
-        Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Communication"), CFSTR("kill_all"), false);
         g_CODE_WINDOW_buttons_need_redrawing__from_script = 0;
         for (Code_Input_class__* w : made_)
             if (NSWindow* host = NSWindow::fromWindowRef(w->c_window))
@@ -93,6 +92,7 @@ protected:
 
     NSAutoreleasePool pool_;
     testsupport::ScopedFakeClock clock_;
+    const ScopedPreference communicationOn_{CFSTR("Communication"), CFSTR("kill_all"), false};
     std::unique_ptr<RecordingConnection> connection_ = std::make_unique<RecordingConnection>();
     std::vector<Code_Input_class__*> made_;
     Code_Input_class__* first = nullptr;
@@ -142,7 +142,7 @@ TEST_F(LegacyMessages, OwnPressesAreSentAndRemoteOnesAreNot)
     // Nothing goes out while the connection is paused or every sending is killed.
     for (const bool killed : {false, true}) {
         connection_->setUsable(killed);
-        Quillmatch_Preferences::setBool_forPane_withKey_withBool(CFSTR("Communication"), CFSTR("kill_all"), killed);
+        communicationOn_.setBool(killed);
         at(16);
         Handle_Click_or_Key_for_OBJECT_during_CODING_or_CAPTURING(*first, pass, 0, 0);
         COMM__send_TAB_to_Code_Input_Windows();

@@ -5,6 +5,7 @@
 #include "core/developer_mode.h"
 #include "core/window_types.h"
 #include "developer/soak_test.h"
+#include "developer/test_windows.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/toolbox/events.h"
@@ -113,6 +114,7 @@ TEST_F(DeveloperCommands, EachCommandIsInItsMenuAndOpensItsTool)
         const char* menu;
         const char* item;
         const char* window;   // a window shown while the command ran or after it
+        bool numbered = false;   // its title ends in the count of test windows 1 made so far
     };
     const Case cases[] = {
         {"Quillmatch", "Test disk speed... old", "Test disk speed"},
@@ -121,8 +123,8 @@ TEST_F(DeveloperCommands, EachCommandIsInItsMenuAndOpensItsTool)
         {"D", "Test copy dekstop", nullptr},
         {"D", "Cocoa test Core Text vs NSString", "Text timing"},
         {"D", "Test graphics speed", "Untitled"},
-        {"WINDOWS", "Cocoa test window", "Cocoa test window  1"},
-        {"WINDOWS", "Cocoa test window", "Cocoa test window  2"},
+        {"WINDOWS", "Cocoa test window", "Cocoa test window  ", true},
+        {"WINDOWS", "Cocoa test window", "Cocoa test window  ", true},
         {"WINDOWS", "Cocoa test window 2", "Cocoa window 2"},
         {"WINDOWS", "Cocoa test window 3", "Cocoa window test #3 - controller & nib and some more"},
         {"WINDOWS", "Cocoa slider", "Cocoa slider"},
@@ -147,10 +149,11 @@ TEST_F(DeveloperCommands, EachCommandIsInItsMenuAndOpensItsTool)
         testsupport::scriptedPrompts().reset();
         WatchingPump pump;
         pump.holdOption();   // ends the window cycle at once
+        const std::string number = c.numbered ? std::to_string(Cocoa_test_window_1_Count() + 1) : std::string();
         choose(c.menu, c.item);
         pump.look();
         if (c.window) {
-            EXPECT_TRUE(pump.seen.count(c.window));
+            EXPECT_TRUE(pump.seen.count(c.window + number));
         }
         EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
     }

@@ -10,6 +10,7 @@
 #include "drawing/sketchwork/tool.h"
 #include "drawing/sketchwork/tool_kit.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/cf/base.h"
 #include "platform/appkit/printing.h"
 #include "platform/appkit/services/user_defaults.h"
@@ -82,10 +83,16 @@ class PoolOfEachTest : public testing::EmptyTestEventListener {
 
 // Each test closes the windows it showed: what one test leaves on the screen (a window a command
 // opened, a developer test window) would take the front, the key window or a window count from the
-// tests after it, in whatever order they run.
+// tests after it, in whatever order they run. The closing is then seen through, as the run loop
+// would between two of the analyst's actions: the window system's news of it (no window active any
+// more, which closes every popup menu) would otherwise reach the next test's first waiting loop.
 class WindowsOfEachTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { windows_.emplace(); }
-    void OnTestEnd(const testing::TestInfo&) override { windows_.reset(); }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        windows_.reset();
+        platform::eventPump().processPendingEvents();
+    }
 
     std::optional<testsupport::ClosesWindowsItShows> windows_;
 };

@@ -830,7 +830,9 @@ TEST_F(InstanceSearchInTimeline, TheFindWindowKeepsSavedAndRecentSearches)
         EXPECT_TRUE(Find_Window_Perform("startOrStopSearch:"));
         EXPECT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching(); }));
     };
-    for (const char* file : {"SearchesSaved.plist", "SearchesRecent.plist"})
+    // No stored searches, and the instance mode starts from its defaults (a search in the home
+    // folder): a last search whose folder is gone has no path and so equals no other search.
+    for (const char* file : {"SearchesSaved.plist", "SearchesRecent.plist", "SearchLastInstance.plist"})
         std::filesystem::remove(std::filesystem::path(platform::preferencesFolder()) / file);
     Create_new_ns_FIND_Window();
     EXPECT_TRUE(Find_Window_Search_Titles().empty());
