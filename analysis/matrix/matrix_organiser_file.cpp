@@ -7,6 +7,7 @@
 #include "analysis/matrix/plist_values.h"
 #include "platform/cf/developer_log.h"
 #include "platform/saving/replacement_file.h"
+#include "ui/dialogs/file_failures.h"
 #include "ui/dialogs/messages.h"
 
 #include <cerrno>
@@ -140,15 +141,18 @@ bool Code_Matrix_Organiser_V3_class__::Read_File_Text(std::string_view text)
 
 SInt32 Write_Organiser_File(const std::string& path, const std::string& text)
 {
+    errno = 0;
     platform::saving::ReplacementFile file(path);
     if (!file.valid()) {
-        platform::logSaveFailure(path, std::strerror(errno));
-        Msg(PSTR("Could not delete existing file.  It may be in use by another application."));
+        // No file can be made in the folder: the folder's own reason.
+        Tell_File_Not_Saved(path, File_Error_Reason(errno != 0 ? errno : EIO).get());
         return -1;
     }
     if (!file.write(text) || !file.commit()) {
-        platform::logSaveFailure(path, std::strerror(errno));
-        Msg(PSTR("Could not save this file correctly."));
+        const int failure = errno;
+        platform::logSaveFailure(path, std::strerror(failure));
+        Msg(failure == EISDIR ? PSTR("Could not delete existing file.  It may be in use by another application.")
+                              : PSTR("Could not save this file correctly."));
         return -1;
     }
     return 0;
