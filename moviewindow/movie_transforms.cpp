@@ -12,6 +12,7 @@
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 #include "moviemaking/export/export_controller.h"
+#include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/segment_insertion.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/movie_resizing.h"
@@ -144,12 +145,20 @@ bool playedInAWindow(const std::string& path)
     return false;
 }
 
-// Removes the turned movie files that no window plays any more. While an export runs or waits,
-// which may read one, they wait for the next call.
+// Whether an export runs or waits, in the program or through the export queue's helper: it may
+// read a turned movie file.
+bool exportsPending()
+{
+    const clipwright_controller_WX* queue = clipwright_controller_WX::sharedManager();
+    return !KQExportController::defaultManager()->exportProgressControllers().empty() ||
+           KQExportSession::currentExportCount() > 0 || !queue->export_list().empty() || queue->export_task();
+}
+
+// Removes the turned movie files that no window plays any more; while exports are pending they
+// wait for the next call.
 void removeUnplayedTurnedFiles()
 {
-    if (!KQExportController::defaultManager()->exportProgressControllers().empty() ||
-        KQExportSession::currentExportCount() > 0)
+    if (exportsPending())
         return;
     std::erase_if(turnedFiles(), [](const std::string& path) {
         if (playedInAWindow(path))

@@ -179,6 +179,35 @@ TEST_F(MovieTransformsTest, TurnedFilesGoOnceNoWindowPlaysThem)
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 }
 
+// An export that waits behind a turn and reads the step before keeps that file until it is done.
+TEST_F(MovieTransformsTest, ATurnedFileAWaitingExportReadsStays)
+{
+    Movie_Display_Class__* display = instanceMovie("read.mov", 10, 0, 64, 32);
+    Movie before = display->q_Movie_MD;
+    ASSERT_EQ(KQMovieRotateFrontMovie90Degrees(), 0);
+    ASSERT_TRUE(shownAfterExport(display, before));
+    const std::string first = KQMovieFilePath(display->qt_Movie_MD.get());
+
+    before = display->q_Movie_MD;
+    ASSERT_EQ(KQMovieRotateFrontMovie90Degrees(), 0);
+    auto reading = KQExportSession::initWithURL(first);
+    reading->outputURL = path("copy of the first turn.mov");
+    std::optional<bool> copied;
+    auto list = std::make_shared<KQExportSessionList>(reading);
+    list->completionHandler = [&copied](bool written) { copied = written; };
+    KQExportController::defaultManager()->addExportSessionList_withDescription_exportURL_allowPause(
+        list, "copy", reading->outputURL, false);
+    ASSERT_TRUE(shownAfterExport(display, before));
+    EXPECT_TRUE(std::filesystem::exists(first)) << "the waiting export reads it";
+    ASSERT_TRUE(testsupport::runUntil([&] { return copied.has_value(); }, 60 * testsupport::kSlowdown));
+    EXPECT_TRUE(*copied);
+
+    Movie_Display_Class__* other = instanceMovie("other.mov", 10);
+    other->c_ns_Window_MD->close();
+    EXPECT_TRUE(testsupport::runUntil([&] { return !std::filesystem::exists(first); }, 5 * testsupport::kSlowdown))
+        << "gone at the next window closed once no export is pending";
+}
+
 TEST_F(MovieTransformsTest, MoviesWithoutExactlyOneVideoTrackAreRefused)
 {
     Movie_Display_Class__* display = instanceMovie("clip.mov", 40);
