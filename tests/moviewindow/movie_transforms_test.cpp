@@ -179,7 +179,8 @@ TEST_F(MovieTransformsTest, TurnedFilesGoOnceNoWindowPlaysThem)
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
 }
 
-// An export that waits behind a turn and reads the step before keeps that file until it is done.
+// An export that waits behind a turn (paused here) and reads the step before keeps that file until
+// it is done.
 TEST_F(MovieTransformsTest, ATurnedFileAWaitingExportReadsStays)
 {
     Movie_Display_Class__* display = instanceMovie("read.mov", 10, 0, 64, 32);
@@ -192,13 +193,17 @@ TEST_F(MovieTransformsTest, ATurnedFileAWaitingExportReadsStays)
     ASSERT_EQ(KQMovieRotateFrontMovie90Degrees(), 0);
     auto reading = KQExportSession::initWithURL(first);
     reading->outputURL = path("copy of the first turn.mov");
+    reading->setPause(true);   // it waits, paused, until the second turn is shown
     std::optional<bool> copied;
     auto list = std::make_shared<KQExportSessionList>(reading);
     list->completionHandler = [&copied](bool written) { copied = written; };
     KQExportController::defaultManager()->addExportSessionList_withDescription_exportURL_allowPause(
         list, "copy", reading->outputURL, false);
     ASSERT_TRUE(shownAfterExport(display, before));
+    testsupport::runUntil([] { return false; }, 0.3);
     EXPECT_TRUE(std::filesystem::exists(first)) << "the waiting export reads it";
+    EXPECT_FALSE(copied.has_value());
+    reading->setPause(false);
     ASSERT_TRUE(testsupport::runUntil([&] { return copied.has_value(); }, 60 * testsupport::kSlowdown));
     EXPECT_TRUE(*copied);
 
