@@ -30,6 +30,7 @@
 #include "capture/older/grabber_window.h"
 #include "capture/older/oldest_capture_window.h"
 #include "codewindow/code_window_keys.h"
+#include "core/cocoa_extensions.h"
 #include "movie/movie_control.h"
 #include "movie/movie_saving.h"
 #include "moviemaking/export/export_list_window.h"
@@ -85,6 +86,7 @@ void setQuitSteps()
     quit.emptyTemporaryFolders = [] {
         Delete_All__files_in_TEMPORARY_application_Folder();
         Delete_All__files_in_iTunes_temporary_Folder();
+        KQRemovePrivateTemporaryFolders();
     };
     quit.closeKeypadConnection = [] { PALISADE_XL__Close_connection(); };
     quit.terminateCompanionProcess = KQPresentationExportHandler::terminatePresentationProcess;

@@ -3,6 +3,7 @@
 #include "app/event_sending.h"
 #include "core/files/file_reference.h"
 #include "core/files/file_support.h"
+#include "importers/import_failures.h"
 #include "moviewindow/movie_window_sizes.h"
 #include "spreadsheet/services.h"
 #include "timeline/documents/save_panels.h"
@@ -58,4 +59,5 @@ void registerSpreadsheetServices()
     sheets.sizePlacementMovie = MOVIE_RESIZE__Size_Movie_for_Sheet_Placement;
     // The sheets auto-save while the user leaves mouse and keys alone.
     sheets.lastUserEvent = [] { return std::max(EVENT__g_last_time_ANY_mouse_event, EVENT__g_last_time_key_down_or_up); };
+    sheets.logImportFailure = IMPORT__Log_Failure;
 }

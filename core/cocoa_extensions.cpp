@@ -56,9 +56,20 @@ std::optional<std::string> namePart(CFStringRef part)
 
 }  // namespace
 
+namespace {
+
+// This process's private folders by the temporary folder that holds each.
+std::map<std::string, std::string>& privateFolders()
+{
+    static std::map<std::string, std::string> folders;
+    return folders;
+}
+
+}  // namespace
+
 std::string KQPrivateTemporaryFolder()
 {
-    static std::map<std::string, std::string> folders;   // by temporary folder
+    auto& folders = privateFolders();
     std::error_code error;
     const std::filesystem::path shared = std::filesystem::temp_directory_path(error);
     if (error)
@@ -71,6 +82,16 @@ std::string KQPrivateTemporaryFolder()
             folder = std::filesystem::canonical(pattern, error).string();
     }
     return folder;
+}
+
+void KQRemovePrivateTemporaryFolders()
+{
+    for (auto& [shared, folder] : privateFolders()) {
+        std::error_code error;
+        if (platform::isPrivateFolderOfUser(folder))
+            std::filesystem::remove_all(folder, error);
+        folder.clear();
+    }
 }
 
 std::string KQTemporaryFilePath(CFStringRef base, CFStringRef extension)

@@ -38,6 +38,9 @@ NSPoint KQPointConstrainToLine(NSPoint point, NSPoint a, NSPoint b, bool clamp);
 // This process's own folder (mode 0700, made once per temporary folder) inside the temporary
 // folder; "" when it cannot be made.
 std::string KQPrivateTemporaryFolder();
+// Removes every private folder of this process with all in it (at quit); a later call of
+// KQPrivateTemporaryFolder makes a new one.
+void KQRemovePrivateTemporaryFolders();
 // Creates an empty file (permissions 0600, exclusive creation) in the private temporary folder named
 // base, base_1, base_2… with "." and the extension when one is given, and returns its path; nil
 // after 20,000 names, for a base that is not a plain file name or without a private folder.

@@ -2,6 +2,7 @@
 
 #include "core/files/file_refusals.h"
 #include "core/text/translation.h"
+#include "diagnostics/analytics_reporter.h"
 #include "platform/appkit/services/document.h"
 #include "platform/appkit/controls/prompt.h"
 #include "core/logging.h"
@@ -81,4 +82,5 @@ void IMPORT__Present_Error(CFErrorRef error)
 void IMPORT__Log_Failure(CFStringRef message)
 {
     XBLogWarning("Import failed: %@", message);
+    KQAnalyticsReporter::logErrorWithOp_func_errorString("import", "failed", CFStringToUTF8(message));
 }

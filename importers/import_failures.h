@@ -1,5 +1,6 @@
 // What the importers say when an import makes nothing: one alert that says why, and the same
-// text written to the log as a warning. Main thread only.
+// text written to the log as a warning and to the run's log as an error of the import (as a
+// successful import writes its line there). Main thread only.
 #pragma once
 
 #include "platform/appkit/services/file_data.h"
@@ -24,5 +25,5 @@ void IMPORT__Tell_No_Data_In_File(const std::string& path, CFStringRef kind);
 void IMPORT__Tell_No_Data_On_Clipboard(CFStringRef kind);
 // The error presented as documents present theirs, and logged.
 void IMPORT__Present_Error(CFErrorRef error);
-// Writes an import failure that was shown otherwise to the log.
+// Writes an import failure that was shown otherwise to the logs.
 void IMPORT__Log_Failure(CFStringRef message);

@@ -12,10 +12,13 @@
 #include "movie/track_offsets.h"
 #include "movie/user_data_text.h"
 #include "moviemaking/export/export_controller.h"
+#include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/segment_insertion.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/movie_resizing.h"
 #include "moviewindow/movie_window_sizes.h"
+#include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/cf/url.h"
 #include "platform/media/movie_editing.h"
 #include "platform/media/export/movie_flatten.h"
@@ -31,6 +34,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,10 +129,64 @@ WindowRef showInPlace(WindowRef home, const std::string& path)
     return home;
 }
 
+// The turned movie files written so far that have not been removed.
+std::set<std::string>& turnedFiles()
+{
+    static std::set<std::string> files;
+    return files;
+}
+
+bool playedInAWindow(const std::string& path)
+{
+    for (NSWindow* window : NSWindow::windows())
+        if (NSWindow::isLive(window))
+            if (const Movie movie = MOVIE__Movies_of_Window(window->windowRef_()).movie; movie && MovieUsesMediaFile(movie, path))
+                return true;
+    return false;
+}
+
+// Whether an export runs or waits, in the program or through the export queue's helper: it may
+// read a turned movie file.
+bool exportsPending()
+{
+    const clipwright_controller_WX* queue = clipwright_controller_WX::sharedManager();
+    return !KQExportController::defaultManager()->exportProgressControllers().empty() ||
+           KQExportSession::currentExportCount() > 0 || !queue->export_list().empty() || queue->export_task();
+}
+
+// Removes the turned movie files that no window plays any more; while exports are pending they
+// wait for the next call.
+void removeUnplayedTurnedFiles()
+{
+    if (exportsPending())
+        return;
+    std::erase_if(turnedFiles(), [](const std::string& path) {
+        if (playedInAWindow(path))
+            return false;
+        std::remove(path.c_str());
+        return true;
+    });
+}
+
+// A turned movie file is kept while a window plays it: every closed window may free some.
+void keepTurnedFile(const std::string& path)
+{
+    static const bool observed = [] {
+        NSNotificationCenter::defaultCenter()->addObserver(NSWindowWillCloseNotification, nullptr, [](const NSNotification&) {
+            if (!turnedFiles().empty())
+                dispatch_async_main(removeUnplayedTurnedFiles);
+        });
+        return true;
+    }();
+    std::ignore = observed;
+    turnedFiles().insert(path);
+}
+
 // Writes the front movie's picture turned by quarter turns clockwise (after mirroring it) into a new
 // file of the private temporary folder as a row of the export list, with its progress and Cancel;
 // once written it is shown in place of the front movie (in a new window when that one has closed)
-// and handed to shown. A failed or cancelled run leaves no file.
+// and handed to shown, and the turned files that no window plays any more (the step before) go. A
+// failed or cancelled run leaves no file.
 bool exportTransformed(const TransformedMovie& front, int quarterTurns, bool mirrored,
                        std::function<void(WindowRef)> shown)
 {
@@ -157,11 +215,13 @@ bool exportTransformed(const TransformedMovie& front, int quarterTurns, bool mir
             std::remove(path.c_str());
             return;
         }
+        keepTurnedFile(path);
         NSWindow* home = homeNumber ? NSWindow::windowWithWindowNumber(homeNumber) : nullptr;
         if (const WindowRef window = showInPlace(home ? home->windowRef_() : nullptr, path))
             shown(window);
         else
             MSG_trans(PSTR("The turned movie could not be opened."));
+        removeUnplayedTurnedFiles();
     };
     KQExportController::defaultManager()->addExportSessionList_withDescription_exportURL_allowPause(
         list, CFStringToUTF8(KQTranslate(name, nullptr)), path, true);

@@ -2,7 +2,9 @@
 // rotating by 90 degrees, flipping left to right, overlaying or splicing two instance movies and
 // combining all of them into one. A rotated or flipped picture is written through the platform's
 // exporter into a new movie file in the private temporary folder and shown in place of the old
-// one. An instance movie is a movie display window of variation 1. Main thread.
+// one; such a file is removed once no window plays it and no export runs (after the next turn is
+// shown, or when its window closes), and with the folder at quit. An instance movie is a movie
+// display window of variation 1. Main thread.
 #pragma once
 
 #include "platform/appkit/views/window.h"

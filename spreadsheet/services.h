@@ -3,6 +3,7 @@
 // only.
 #pragma once
 
+#include "core/logging.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
@@ -24,6 +25,11 @@ struct SpreadsheetServices {
     // The clock (Secs) of the last mouse or key event, which the sheets' auto-save tick waits on;
     // empty until set: the tick does not start (SPREADSHEET__Start_Auto_Save_Timer).
     std::function<double()> lastUserEvent;
+    // Writes the failure of an import into a sheet to the logs, as the importers write theirs
+    // (IMPORT__Log_Failure); until set, to the developer log only.
+    std::function<void(CFStringRef message)> logImportFailure = [](CFStringRef message) {
+        XBLogWarning("Import failed: %@", message);
+    };
 
     // ---- The timeline window's tab strip (timeline/window/tab_strip.h), as the sheets and the
     // matrices ask it; until set each call does nothing ----

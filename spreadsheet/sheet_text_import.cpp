@@ -3,15 +3,16 @@
 #include "movie_reference.h"
 #include "sheet_text_files.h"
 #include "spread_sheet.h"
+#include "services.h"
 #include "movie/player/file_chooser.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/cf/encoding.h"
-#include "core/logging.h"
 #include "ui/translation.h"
 #include "ui/windows/window_titles.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,7 +32,7 @@ CFRef<CFStringRef> utf8(const std::string& text)
 
 void tell(const Refusal& refusal, const std::string& name)
 {
-    XBLogWarning("Import failed: %@: %@", utf8(name).get(), utf8(refusal.message).get());
+    spreadsheetServices().logImportFailure(utf8(name + ": " + refusal.message).get());
     SPREADSHEET__Message(refusal.message, utf8(name).get(), utf8(std::to_string(refusal.line)).get());
 }
 
@@ -242,7 +243,8 @@ SInt32 Open_and_Import_TRANSCRIPTION_A_data(const std::string& path)
     }
     if (failure != platform::FileReadFailure::none) {
         const auto error = utf8(std::to_string(platform::errorNumberOf(failure)));
-        XBLogWarning("Import failed: cannot open %@: error %@", utf8(name).get(), error.get());
+        spreadsheetServices().logImportFailure(
+            utf8("cannot open " + name + ": error " + std::to_string(platform::errorNumberOf(failure))).get());
         SPREADSHEET__Message("Cannot open file '**1**'.  Error: **2**.", utf8(name).get(), error.get());
         return -1;
     }

@@ -2,6 +2,7 @@
 
 #include "spreadsheet/movie_reference.h"
 #include "spreadsheet/spread_sheet.h"
+#include "spreadsheet/services.h"
 
 #include "core/text/translation.h"
 #include "platform/appkit/services/file_data.h"
@@ -10,11 +11,11 @@
 #include "platform/toolbox/windows/window.h"
 #include "platform/xml/xml_events.h"
 #include "ui/dialogs/alerts.h"
-#include "core/logging.h"
 #include "ui/windows/window_titles.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <charconv>
 #include <utility>
 
@@ -130,7 +131,9 @@ SInt32 transcriberImport::importDataNow(const std::string& path)
         delete sheet;
         const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::filesystem::path(path).filename().string()));
         constexpr const char* kNothing = "Nothing was imported: the file '**1**' holds no Transcriber turns that this import reads.";
-        XBLogWarning("Import failed: %@ holds no Transcriber turns", name.get());
+        const auto logged = CFRef<CFStringRef>::adopt(
+            CFStringCreateWithFormat(nullptr, nullptr, CFSTR("%@ holds no Transcriber turns"), name.get()));
+        spreadsheetServices().logImportFailure(logged.get());
         SPREADSHEET__Message(kNothing, name.get());
         return 1;
     }

@@ -141,18 +141,19 @@ bool Code_Matrix_Organiser_V3_class__::Read_File_Text(std::string_view text)
 
 SInt32 Write_Organiser_File(const std::string& path, const std::string& text)
 {
+    errno = 0;
     platform::saving::ReplacementFile file(path);
     if (!file.valid()) {
-        if (!Tell_Link_Not_Followed(path)) {
-            platform::logSaveFailure(path, std::strerror(errno));
-            Msg(PSTR("Could not delete existing file.  It may be in use by another application."));
-        }
+        // No file can be made in the folder: the folder's own reason (a link's, through a link).
+        Tell_File_Not_Saved(path, File_Error_Reason(errno != 0 ? errno : EIO).get());
         return -1;
     }
     if (!file.write(text) || !file.commit()) {
+        const int failure = errno;
         if (!Tell_Link_Not_Followed(path)) {
-            platform::logSaveFailure(path, std::strerror(errno));
-            Msg(PSTR("Could not save this file correctly."));
+            platform::logSaveFailure(path, std::strerror(failure));
+            Msg(failure == EISDIR ? PSTR("Could not delete existing file.  It may be in use by another application.")
+                                  : PSTR("Could not save this file correctly."));
         }
         return -1;
     }

@@ -25,17 +25,22 @@
 #include "platform/cf/number.h"
 #include "platform/media/export/export_settings.h"
 #include "platform/media/qtmovie.h"
+#include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
 #include "model/timeline/time_line.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/file_failures.h"
+#include "ui/dialogs/messages.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/ns_progress_window.h"
 #include "ui/windows/window_registry.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -69,6 +74,15 @@ std::string fileNameOf(const std::string& title)
     if (text == "." || text == "..")
         text.clear();
     return text.substr(0, 250);
+}
+
+// Tells where the handed-over movies are: the English text translated, the inserts in place of
+// "**1**" and "**2**".
+void tellHandedOver(CFStringRef english, const std::string& first, const std::string& second = {})
+{
+    Set_Message_Insert(g_Msg_REPLACE_1_cfMut, cfString(first).get());
+    Set_Message_Insert(g_Msg_REPLACE_2_cfMut, cfString(second).get());
+    Msg_cf(KQTranslate(english, CFSTR("Alert")));
 }
 
 // A source movie window's movie is the whole timeline's: the user confirms first.
@@ -105,6 +119,51 @@ CFRef<CFDictionaryRef> handheldAttributes(const Rect& box)
         CFDictionaryCreate(nullptr, keys, values, 3, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
 }
 
+// The path of the user's folder of the type, made when missing; "" when there is none.
+std::string userFolder(OSType type)
+{
+    FSRef folder{};
+    NSString* path = FSFindFolder(kOnAppropriateDisk, type, kCreateFolder, &folder) == noErr
+                         ? FILE__Copy_FSRef_to_NSString(&folder)
+                         : nullptr;
+    return path ? utf8(path) : std::string();
+}
+
+// The free name for the file in the folder: its own, else "name [n].ext" from 2 on; "" when none.
+std::string freeName(const fs::path& folder, const fs::path& file)
+{
+    constexpr int kMostNumbers = 9999;
+    std::error_code error;
+    fs::path candidate = folder / file.filename();
+    for (int n = 2; fs::exists(fs::symlink_status(candidate, error)); ++n) {
+        if (n > kMostNumbers)
+            return {};
+        candidate = folder / (file.stem().string() + " [" + std::to_string(n) + "]" + file.extension().string());
+    }
+    return candidate.string();
+}
+
+// No media library here: the written movie goes from the scratch folder to the user's documents
+// folder under a free name, never over another file. 0, with *handedOver its path; else the
+// failure, told.
+SInt32 handOver(const std::string& path, std::string* handedOver)
+{
+    const std::string documents = userFolder(kDocumentsFolderType);
+    int failure = ENOENT;
+    for (int attempt = 0; !documents.empty() && attempt < 3 && failure != 0; ++attempt) {
+        const std::string target = freeName(documents, path);
+        failure = target.empty() ? EEXIST : platform::saving::moveFileKeepingTarget(path, target) ? 0 : errno;
+        if (failure == 0 && handedOver)
+            *handedOver = target;
+        if (failure != EEXIST)
+            break;
+    }
+    if (failure == 0)
+        return 0;
+    Tell_File_Not_Saved((fs::path(documents) / fs::path(path).filename()).string(), File_Error_Reason(failure).get());
+    return ioErr;
+}
+
 }  // namespace
 
 SInt32 Convert_Movie__Export_as_iPod_Resize_Movie_Box_given_original_movie_proportions(Rect* rect, Movie movie)
@@ -125,7 +184,8 @@ SInt32 Convert_Movie__Export_as_iPod_Resize_Movie_Box_given_original_movie_propo
     return 0;
 }
 
-SInt32 Convert_Movie__Export_as_iPod_Movie_to_FSRef(Movie movie, const std::string& folder, CFStringRef name, bool perRow)
+SInt32 Convert_Movie__Export_as_iPod_Movie_to_FSRef(Movie movie, const std::string& folder, CFStringRef name, bool perRow,
+                                                    std::string* handedOver)
 {
     if (!movie)
         return -1;
@@ -168,11 +228,10 @@ SInt32 Convert_Movie__Export_as_iPod_Movie_to_FSRef(Movie movie, const std::stri
         const auto opened = CFRef<QTMovie*>::adopt(new QTMovie(exported, path));
         logExport(perRow ? "convert_selected_iPhone_iTunes" : "convert_iPhone_iTunes", opened.get(), started, "%0.1fs");
     }
-    std::fprintf(stderr, "Opening %s with iTunes: not supported on this system\n", path.c_str());
-    return 0;
+    return handOver(path, handedOver);
 }
 
-SInt32 Export_instance_movie_to_iTunes(Movie movie, WindowRef window, bool perRow)
+SInt32 Export_instance_movie_to_iTunes(Movie movie, WindowRef window, bool perRow, std::string* handedOver)
 {
     if (!movie)
         return -1;
@@ -181,7 +240,7 @@ SInt32 Export_instance_movie_to_iTunes(Movie movie, WindowRef window, bool perRo
         return -1;
     const std::string title = windowTitle(window);
     return Convert_Movie__Export_as_iPod_Movie_to_FSRef(movie, folder, title.empty() ? nullptr : cfString(title).get(),
-                                                        perRow);
+                                                        perRow, handedOver);
 }
 
 SInt32 Export_instance_movie_to_iTunes()
@@ -194,7 +253,11 @@ SInt32 Export_instance_movie_to_iTunes()
     }
     if (!confirmTimelineMovie(window))
         return 0;
-    return Export_instance_movie_to_iTunes(movie, window);
+    std::string handedOver;
+    const SInt32 result = Export_instance_movie_to_iTunes(movie, window, false, &handedOver);
+    if (!handedOver.empty())
+        tellHandedOver(CFSTR("The movie was saved as '**1**'."), handedOver);
+    return result;
 }
 
 SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes()
@@ -210,6 +273,7 @@ SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes()
     timeline->INSTANCES__remember_then_clear_all_instance_selections();
     const MovieBuildsOfOneEvent oneCommand;
     bool cancelled = false;
+    std::vector<std::string> handedOver;
     for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
         timeline->INSTANCES__restore_instance_selection_to_remembered_state(row);
         if (!cancelled && timeline->Get_Number_Of_Selected_Instances_in_row(row) > 0) {
@@ -220,13 +284,23 @@ SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes()
             g_PREP_ITEM__override_movie_Title_cf = nullptr;
             if (NSWindow* host = made ? NSWindow::fromWindowRef(made) : nullptr) {
                 QTMovie* movie = KQGetQTMovieFromWindow(host);
-                cancelled = movie && Export_instance_movie_to_iTunes(movie->quickTimeMovie(), made, true) == 1;
+                std::string file;
+                cancelled = movie && Export_instance_movie_to_iTunes(movie->quickTimeMovie(), made, true, &file) == 1;
+                if (!file.empty())
+                    handedOver.push_back(file);
                 host->performClose();
             }
         }
         timeline->Set_Instance_Selection_for_all_Instances_In_Row(row, 0, 0);
     }
     timeline->INSTANCES__restore_instance_selection_to_remembered_state();
+    if (!handedOver.empty()) {
+        std::string names;
+        for (const std::string& file : handedOver)
+            names += (names.empty() ? "" : ", ") + fs::path(file).filename().string();
+        tellHandedOver(CFSTR("The movies were saved in the folder '**1**': **2**."),
+                       fs::path(handedOver.front()).parent_path().string(), names);
+    }
     return 0;
 }
 
@@ -255,13 +329,10 @@ SInt32 Movie_Export_as_APPLE_TV_to_Desktop(QTMovie* movie, WindowRef window)
     std::string base = fileNameOf(windowTitle(window));
     if (base.empty())
         base = "export";
-    FSRef desktopRef{};
-    NSString* desktopPath = FSFindFolder(kOnAppropriateDisk, kDesktopFolderType, kCreateFolder, &desktopRef) == noErr
-                                ? FILE__Copy_FSRef_to_NSString(&desktopRef)
-                                : nullptr;
-    if (!desktopPath)
+    const std::string desktop = userFolder(kDesktopFolderType);
+    if (desktop.empty())
         return 0;
-    const std::string path = (fs::path(utf8(desktopPath)) / APPLE_TV__Desktop_Name(utf8(desktopPath), base)).string();
+    const std::string path = (fs::path(desktop) / APPLE_TV__Desktop_Name(desktop, base)).string();
     QTMovie* copy = QTMOVIE__Create_QTMovie_from_QuickTime_Movie_using_temp_file_on_disk(movie, nullptr);
     if (!copy)
         return 0;

@@ -30,6 +30,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Renames source to target unless a file has that name; where the file system has no such rename,
+// a hard link and the source's removal do the same. False (errno set) on failure.
+bool renameKeepingTarget(const std::string& source, const std::string& target)
+{
+    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL || link(source.c_str(), target.c_str()) != 0)
+        return false;
+    unlink(source.c_str());
+    return true;
+}
+
 // The permission bits of the regular file at path, or -1.
 int permissionsOf(const std::string& path)
 {
@@ -177,6 +189,24 @@ bool moveFileReplacing(const std::string& source, const std::string& to)
     ReplacementFile copy(target);
     if (!copy.copyFrom(source) || !copy.commit())
         return false;
+    unlink(source.c_str());
+    return true;
+}
+
+bool moveFileKeepingTarget(const std::string& source, const std::string& target)
+{
+    if (renameKeepingTarget(source, target)) {
+        synchroniseParent(target);
+        return true;
+    }
+    if (errno != EXDEV)
+        return false;
+    ReplacementFile copy(target);
+    if (!copy.copyFrom(source) || !copy.finish() || !renameKeepingTarget(copy.path_, target))
+        return false;
+    copy.finished_ = false;
+    saveStep();
+    synchroniseParent(target);
     unlink(source.c_str());
     return true;
 }

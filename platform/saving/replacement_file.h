@@ -68,6 +68,7 @@ public:
 
 private:
     friend bool commitTogether(std::span<ReplacementFile* const> files);
+    friend bool moveFileKeepingTarget(const std::string& source, const std::string& target);
     // Synchronises (unless told not to) and closes the file, with the permissions of the target it
     // replaces.
     bool finish(bool synchronised = true);
@@ -90,6 +91,12 @@ bool commitTogether(std::span<ReplacementFile* const> files);
 // whole copy renamed over the target (replacement_file semantics) and then the source removed.
 // False (errno set) on failure, the target then untouched and the source kept.
 bool moveFileReplacing(const std::string& source, const std::string& target);
+
+// Moves the file at source to target only while no file has that name: a rename that never replaces,
+// or across file systems a whole copy given that name the same way and then the source removed.
+// False (errno set, EEXIST when the name is taken) on failure, the source then kept and no file
+// left at target.
+bool moveFileKeepingTarget(const std::string& source, const std::string& target);
 
 // Waits until every background synchronisation queued so far is done.
 void waitForBackgroundFlushes();

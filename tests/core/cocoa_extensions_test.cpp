@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -131,6 +132,25 @@ TEST_F(CocoaExtensions, CreatesTemporaryFilesUnderFreeNames)
     for (CFStringRef base : {CFSTR("../clip"), CFSTR(".."), CFSTR("")})
         EXPECT_EQ(KQTemporaryFile(base, CFSTR("mov")), nullptr);
     EXPECT_EQ(KQTemporaryFile(CFSTR("clip"), CFSTR("x/y")), nullptr);
+}
+
+// At quit the private folder goes with all in it; a file asked for later gets a new private folder.
+TEST_F(CocoaExtensions, ThePrivateFolderIsRemovedWhole)
+{
+    ScopedTemporaryFolder temporary;
+    const fs::path folder = KQPrivateTemporaryFolder();
+    ASSERT_FALSE(folder.empty());
+    const fs::path movie = utf8(KQTemporaryFile(CFSTR("Rotated movie"), CFSTR("mov")));
+    fs::create_directories(folder / "Quillmatch" / "Playlist");
+    std::ofstream(folder / "Quillmatch" / "Playlist" / "item") << "x";
+    KQRemovePrivateTemporaryFolders();
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(fs::is_empty(temporary.folder));
+
+    const fs::path again = utf8(KQTemporaryFile(CFSTR("Rotated movie"), CFSTR("mov")));
+    EXPECT_EQ(again.parent_path().parent_path(), fs::canonical(temporary.folder));
+    EXPECT_NE(again.parent_path(), folder);
+    EXPECT_TRUE(fs::exists(again));
 }
 
 TEST_F(CocoaExtensions, MapsAndFiltersArrays)

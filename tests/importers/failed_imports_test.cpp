@@ -2,6 +2,7 @@
 // data of its kind says why, leaves no window behind and writes the failure to the log.
 #include "app/menus/command_dispatcher.h"
 #include "core/window_types.h"
+#include "diagnostics/analytics_reporter.h"
 #include "importers/amisco_paste.h"
 #include "importers/nba_web_window.h"
 #include "importers/nhl_report_import.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -141,6 +143,7 @@ protected:
     struct Outcome {
         std::vector<std::string> told;
         std::string logged;
+        std::string runLog;   // what the run's log file gained
         int timelines = 0;
         int windows = 0;
     };
@@ -159,6 +162,7 @@ protected:
         testsupport::scriptedPrompts().queueOpenPanelAnswer({true, file.string()});
         testsupport::putTextOnClipboard(bytes);
         log_.take();
+        const std::size_t runLogBefore = runLogText().size();
         const int windowsBefore = visibleWindows();
         const int timelinesBefore = timelineWindows();
         row->handler();
@@ -176,9 +180,16 @@ protected:
         for (const auto& shown : testsupport::scriptedPrompts().shown())
             outcome.told.push_back(shown.alert.messageText);
         outcome.logged = log_.take();
+        outcome.runLog = runLogText().substr(runLogBefore);
         outcome.timelines = timelineWindows() - timelinesBefore;
         outcome.windows = visibleWindows() - windowsBefore;
         return outcome;
+    }
+
+    static std::string runLogText()
+    {
+        std::ifstream in(*KQAnalyticsReporter::sharedReporter()->currentLogFileName(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
     platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
@@ -252,6 +263,8 @@ TEST_F(FailedImports, EveryImportOfNothingSaysWhyLeavesNoWindowAndIsLogged)
             for (const std::string& told : outcome.told)
                 EXPECT_NE(told, "The selected file is invalid.") << "a reason, not a verdict";
             EXPECT_NE(outcome.logged.find("Import failed: "), std::string::npos) << outcome.logged;
+            EXPECT_NE(outcome.runLog.find("[ERROR][KQ] App=GZTEN,Op=import,Func=failed,"), std::string::npos)
+                << "the run's log has the failure: " << outcome.runLog;
             EXPECT_EQ(outcome.timelines, 0);
             EXPECT_EQ(outcome.windows, 0);
         }
@@ -289,6 +302,7 @@ TEST_F(FailedImports, RandomFairplayBytesATruncatedEditListAndAnEmptyCsvAreToldB
         ASSERT_EQ(outcome.told.size(), 1u);
         EXPECT_EQ(outcome.told[0].rfind(c.told, 0), 0u) << outcome.told[0];
         EXPECT_NE(outcome.logged.find(std::string("Import failed: ") + c.told), std::string::npos) << outcome.logged;
+        EXPECT_NE(outcome.runLog.find(std::string("Error=") + c.told), std::string::npos) << outcome.runLog;
         EXPECT_EQ(outcome.timelines, 0);
     }
 }

@@ -8,6 +8,7 @@
 #include "moviewindow/movie_transforms.h"
 #include "platform/media/movie_editing.h"
 #include "moviemaking/export/export_controller.h"
+#include "moviemaking/export/qtmovie_export.h"
 #include "moviemaking/export/segment_insertion.h"
 #include "support/environment.h"
 
@@ -124,6 +125,7 @@ TEST_F(MovieTransformsTest, ACancelledTurnChangesNothing)
                 found.push_back(name);
         return found;
     };
+    testsupport::runUntil([] { return false; }, 0.3);   // the files of windows closed before go first
     const std::vector<std::string> earlier = turnedFiles();
     for (const auto transform : {&KQMovieRotateFrontMovie90Degrees, &Flip_movie_horizontally}) {
         ASSERT_EQ(transform(), 0);
@@ -143,6 +145,72 @@ TEST_F(MovieTransformsTest, ACancelledTurnChangesNothing)
     EXPECT_EQ(KQGetTheNumberOfTimesWindowHasBeenRotated90Degrees(display->c_ns_Window_MD), 0);
     EXPECT_EQ(turnedFiles(), earlier);
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+}
+
+// A turned movie's file goes once no window plays it: the step before once the next is shown, and
+// one that another window still plays when that window closes. The analyst's own movie stays.
+TEST_F(MovieTransformsTest, TurnedFilesGoOnceNoWindowPlaysThem)
+{
+    Movie_Display_Class__* display = instanceMovie("own.mov", 10, 0, 64, 32);
+    const auto turn = [&](SInt32 (*transform)()) {
+        const Movie before = display->q_Movie_MD;
+        EXPECT_EQ(transform(), 0);
+        EXPECT_TRUE(shownAfterExport(display, before));
+        return KQMovieFilePath(display->qt_Movie_MD.get());
+    };
+    const std::string first = turn(&KQMovieRotateFrontMovie90Degrees);
+    ASSERT_EQ(std::filesystem::path(first).parent_path(), KQPrivateTemporaryFolder());
+    const std::string second = turn(&KQMovieRotateFrontMovie90Degrees);
+    EXPECT_FALSE(std::filesystem::exists(first)) << "the step before, played by no window";
+    EXPECT_TRUE(std::filesystem::exists(path("own.mov")));
+
+    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(second));
+    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+    Movie_Display_Class__* other = showInDisplayWindow(QTMovie::movieWithURL(url.get()));
+    display->c_ns_Window_MD->makeKeyAndOrderFront();
+    const std::string third = turn(&Flip_movie_horizontally);
+    EXPECT_NE(third, second);
+    EXPECT_TRUE(std::filesystem::exists(second)) << "another window plays it";
+    other->c_ns_Window_MD->close();
+    EXPECT_TRUE(testsupport::runUntil([&] { return !std::filesystem::exists(second); }, 5 * testsupport::kSlowdown))
+        << "gone once that window closed";
+    EXPECT_TRUE(std::filesystem::exists(third));
+    EXPECT_TRUE(std::filesystem::exists(path("own.mov")));
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+}
+
+// An export that waits behind a turn (paused here) and reads the step before keeps that file until
+// it is done.
+TEST_F(MovieTransformsTest, ATurnedFileAWaitingExportReadsStays)
+{
+    Movie_Display_Class__* display = instanceMovie("read.mov", 10, 0, 64, 32);
+    Movie before = display->q_Movie_MD;
+    ASSERT_EQ(KQMovieRotateFrontMovie90Degrees(), 0);
+    ASSERT_TRUE(shownAfterExport(display, before));
+    const std::string first = KQMovieFilePath(display->qt_Movie_MD.get());
+
+    before = display->q_Movie_MD;
+    ASSERT_EQ(KQMovieRotateFrontMovie90Degrees(), 0);
+    auto reading = KQExportSession::initWithURL(first);
+    reading->outputURL = path("copy of the first turn.mov");
+    reading->setPause(true);   // it waits, paused, until the second turn is shown
+    std::optional<bool> copied;
+    auto list = std::make_shared<KQExportSessionList>(reading);
+    list->completionHandler = [&copied](bool written) { copied = written; };
+    KQExportController::defaultManager()->addExportSessionList_withDescription_exportURL_allowPause(
+        list, "copy", reading->outputURL, false);
+    ASSERT_TRUE(shownAfterExport(display, before));
+    testsupport::runUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(std::filesystem::exists(first)) << "the waiting export reads it";
+    EXPECT_FALSE(copied.has_value());
+    reading->setPause(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return copied.has_value(); }, 60 * testsupport::kSlowdown));
+    EXPECT_TRUE(*copied);
+
+    Movie_Display_Class__* other = instanceMovie("other.mov", 10);
+    other->c_ns_Window_MD->close();
+    EXPECT_TRUE(testsupport::runUntil([&] { return !std::filesystem::exists(first); }, 5 * testsupport::kSlowdown))
+        << "gone at the next window closed once no export is pending";
 }
 
 TEST_F(MovieTransformsTest, MoviesWithoutExactlyOneVideoTrackAreRefused)

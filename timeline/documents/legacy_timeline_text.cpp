@@ -149,11 +149,12 @@ private:
     {
         if (FS_Get_Size(file_, size_) != noErr)
             return refuse(kNotValid);
-        if (size_ > kMaximumLegacyTimelineBytes)
-            return refuse(kTooLarge);
         std::ignore = FS_Read_chars_until_first_non_NULL_char(file_);
+        // A file of another kind is not valid, however long it is.
         if (Stop stop = readHeader(); stop != Stop::none)
             return stop;
+        if (size_ > kMaximumLegacyTimelineBytes)
+            return refuse(kTooLarge);
         if (text_.version >= 9)
             if (Stop stop = readInformationBlock(); stop != Stop::none)
                 return stop;

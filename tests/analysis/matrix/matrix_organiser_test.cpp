@@ -1,5 +1,6 @@
 #include "analysis/matrix/matrix_organiser.h"
 #include "tests/analysis/matrix_fixture.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,35 @@ TEST_F(OrganiserTest, FileRoundTrip)
     EXPECT_EQ(read.rows[0]->selected, 0);
     EXPECT_EQ(read.title, "Match plan");
     EXPECT_EQ(read.file_path, path);
+}
+
+// A save that fails says why: a folder that cannot take the file names the folder's reason, a
+// folder in the way of the name is the file that cannot be replaced; the organiser stays unsaved.
+TEST_F(OrganiserTest, AFailedSaveNamesItsReason)
+{
+    fill({{"Pass", "AND", "Forward"}});
+    fs::create_directories(folder_ / "in the way");
+    const struct {
+        const char* what;
+        fs::path path;
+        const char* told;
+    } cases[] = {
+        {"a folder that is not there", folder_ / "missing" / "Plan",
+         "The file 'Plan' could not be saved: the file or its folder does not exist. Its previous version is unchanged."},
+        {"a folder in the way", folder_ / "in the way", "Could not delete existing file.  It may be in use by another application."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::scriptedPrompts().reset();
+        organiser.modified = 1;
+        EXPECT_EQ(organiser.Save_To_File(c.path.string()), -1);
+        EXPECT_EQ(organiser.modified, 1);
+        const auto& shown = testsupport::scriptedPrompts().shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].alert.messageText, c.told);
+    }
+    EXPECT_TRUE(fs::is_directory(folder_ / "in the way"));
+    testsupport::scriptedPrompts().reset();
 }
 
 TEST_F(OrganiserTest, MalformedFiles)

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,13 +62,19 @@ TEST(MediaPlayerExportsTest, HandheldBoxKeepsTheMovieProportions)
     }
 }
 
-TEST(MediaPlayerExportsTest, HandheldMovieIsWrittenAtItsBoxUnderASafeName)
+// The handheld movie is written in the scratch folder and handed over to the documents folder, where
+// the analyst finds it: under the title made safe, at its box, and never over a file of that name.
+TEST(MediaPlayerExportsTest, HandheldMovieIsWrittenAtItsBoxUnderASafeNameInTheDocumentsFolder)
 {
     const fs::path folder = freshFolder("qm_handheld");
+    const fs::path documents = fs::path(std::getenv("HOME")) / "Documents";
     Movie source = nullptr;
     ASSERT_EQ(NewMovieFromPath(std::string(QUILL_FIXTURES_DIR) + "/movies/testcard.mp4", &source), noErr);
-    EXPECT_EQ(Convert_Movie__Export_as_iPod_Movie_to_FSRef(source, folder.string(), CFSTR("Attack/Goal")), 0);
-    const fs::path written = folder / "Attack-Goal.m4v";
+    std::string handedOver;
+    EXPECT_EQ(Convert_Movie__Export_as_iPod_Movie_to_FSRef(source, folder.string(), CFSTR("Attack/Goal"), false, &handedOver), 0);
+    const fs::path written = documents / "Attack-Goal.m4v";
+    EXPECT_EQ(handedOver, written.string());
+    EXPECT_TRUE(fs::is_empty(folder)) << "nothing stays in the scratch folder";
     ASSERT_TRUE(fs::exists(written));
     Movie exported = nullptr;
     ASSERT_EQ(NewMovieFromPath(written.string(), &exported), noErr);
@@ -77,8 +84,47 @@ TEST(MediaPlayerExportsTest, HandheldMovieIsWrittenAtItsBoxUnderASafeName)
     EXPECT_EQ(box.bottom - box.top, 180);
     EXPECT_NEAR(double(GetMovieDuration(exported)) / GetMovieTimeScale(exported), 4.0, 0.1);
     DisposeMovie(exported);
+
+    const auto size = fs::file_size(written);
+    std::ofstream(documents / "Attack-Goal [2].m4v") << "the analyst's own";
+    EXPECT_EQ(Convert_Movie__Export_as_iPod_Movie_to_FSRef(source, folder.string(), CFSTR("Attack/Goal"), false, &handedOver), 0);
+    EXPECT_EQ(handedOver, (documents / "Attack-Goal [3].m4v").string());
+    EXPECT_EQ(fs::file_size(written), size);
+    std::ifstream own(documents / "Attack-Goal [2].m4v");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(own), {}), "the analyst's own");
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
     DisposeMovie(source);
     EXPECT_EQ(Convert_Movie__Export_as_iPod_Movie_to_FSRef(nullptr, folder.string(), nullptr), -1);
+    for (const char* name : {"Attack-Goal.m4v", "Attack-Goal [2].m4v", "Attack-Goal [3].m4v"})
+        fs::remove(documents / name);
+    fs::remove_all(folder);
+}
+
+// Without a documents folder to take it (a file of that name in its place) the failure is told, and
+// the movie stays in the scratch folder.
+TEST(MediaPlayerExportsTest, AHandOverThatFailsIsTold)
+{
+    const fs::path folder = freshFolder("qm_handheld_refused");
+    const fs::path documents = fs::path(std::getenv("HOME")) / "Documents";
+    const fs::path aside = documents.string() + " aside";
+    std::error_code error;
+    fs::rename(documents, aside, error);
+    std::ofstream(documents) << "not a folder";
+    Movie source = nullptr;
+    ASSERT_EQ(NewMovieFromPath(std::string(QUILL_FIXTURES_DIR) + "/movies/testcard.mp4", &source), noErr);
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    std::string handedOver;
+    EXPECT_NE(Convert_Movie__Export_as_iPod_Movie_to_FSRef(source, folder.string(), CFSTR("Refused"), false, &handedOver), 0);
+    fs::remove(documents);
+    fs::rename(aside, documents, error);
+    EXPECT_TRUE(handedOver.empty());
+    EXPECT_TRUE(fs::exists(folder / "Refused.m4v"));
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_NE(prompts.shown()[0].alert.messageText.find("Refused.m4v' could not be saved"), std::string::npos)
+        << prompts.shown()[0].alert.messageText;
+    prompts.reset();
+    DisposeMovie(source);
     fs::remove_all(folder);
 }
 

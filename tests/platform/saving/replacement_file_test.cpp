@@ -8,7 +8,10 @@
 #include "core/files_test_folder.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +73,42 @@ TEST(ReplacementFile, ACopyTakesTheContentAndPermissionsOfItsSource)
         EXPECT_FALSE(missing.copyFrom((temp.path() / "missing").string()));
     }
     EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"copy", "source"}));
+}
+
+// A move that keeps the target: into a free name the file arrives whole and the source goes; onto a
+// taken name nothing moves and nothing is left beside the target. Across file systems (the shared
+// memory folder, where it is another one) the same holds for the copy.
+TEST(ReplacementFile, AMoveNeverReplacesAFileOfTheTargetName)
+{
+    TemporaryFolder here;
+    std::string pattern = "/dev/shm/quillmatch-move-XXXXXX";
+    struct stat hereStatus {}, shmStatus {};
+    const bool otherFileSystem = stat(here.path().c_str(), &hereStatus) == 0 && mkdtemp(pattern.data()) &&
+                                 stat(pattern.c_str(), &shmStatus) == 0 && shmStatus.st_dev != hereStatus.st_dev;
+    std::vector<fs::path> folders{here.path() / "target"};
+    fs::create_directories(folders[0]);
+    if (otherFileSystem)
+        folders.push_back(pattern);
+    for (const fs::path& folder : folders) {
+        SCOPED_TRACE(folder.string());
+        const fs::path source = here.file("movie.m4v", "the movie");
+        ASSERT_TRUE(platform::saving::moveFileKeepingTarget(source.string(), (folder / "movie.m4v").string()));
+        EXPECT_FALSE(fs::exists(source));
+        EXPECT_EQ(contentsOf(folder / "movie.m4v"), "the movie");
+
+        const fs::path again = here.file("movie.m4v", "another movie");
+        errno = 0;
+        EXPECT_FALSE(platform::saving::moveFileKeepingTarget(again.string(), (folder / "movie.m4v").string()));
+        EXPECT_EQ(errno, EEXIST);
+        EXPECT_EQ(contentsOf(again), "another movie");
+        EXPECT_EQ(contentsOf(folder / "movie.m4v"), "the movie");
+        EXPECT_EQ(namesIn(folder), (std::vector<std::string>{"movie.m4v"}));
+        fs::remove(again);
+    }
+    if (otherFileSystem)
+        fs::remove_all(pattern);
+    else
+        std::printf("The shared memory folder is on the same file system: the copy across file systems is not tried.\n");
 }
 
 // A first write is in place, whole, when its commit returns, its synchronisation left to the

@@ -9,6 +9,7 @@
 #include "platform/appkit/views/window.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
+#include "timeline/documents/legacy_timeline_text.h"
 #include "timeline/documents/saving.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_transform.h"
@@ -19,6 +20,7 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -327,10 +329,15 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
         std::string bytes;
         SInt32 result;
         const char* message;
+        std::uintmax_t size = 0;   // made that long (with zeros) when given
     };
     const Case cases[] = {
         {"empty file", "", -99, "This is not a valid file."},
         {"truncated dictionary", model.substr(0, model.size() / 2), -99, "This is not a valid file."},
+        {"truncated dictionary longer than a text timeline may be", model.substr(0, model.size() / 2), -99,
+         "This is not a valid file.", kMaximumLegacyTimelineBytes + (4 << 20)},
+        {"legacy text longer than its bound", legacy, -99, "This timeline file is too large to open.",
+         kMaximumLegacyTimelineBytes + 1},
         {"binary noise", std::string("\x00\x01\xff\xfe\x03garbage\r\t", 15), -99, "This is not a valid file."},
         {"property list that is no dictionary", "<plist version=\"1.0\"><array><string>rows</string></array></plist>", -99,
          "This is not a valid file."},
@@ -355,7 +362,10 @@ TEST_F(OpeningTest, DamagedFilesAreRefusedWithAMessageAndLeaveNoTimeline)
         SCOPED_TRACE(c.name);
         testsupport::scriptedPrompts().reset();
         SInt32 result = 0;
-        const FSRef ref = refOf(write("damaged.TLcodes", c.bytes));
+        const fs::path file = write("damaged.TLcodes", c.bytes);
+        if (c.size)
+            fs::resize_file(file, c.size);
+        const FSRef ref = refOf(file);
         const std::string message = std::string("The document \"damaged.TLcodes\" could not be opened. ") + c.message;
         EXPECT_EQ(timeline::Open_Timeline_File(&ref, &result), nullptr);
         EXPECT_EQ(result, c.result);
