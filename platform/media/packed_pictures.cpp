@@ -1,12 +1,16 @@
 // Times of the pictures of packed MPEG-4 Part 2 video in AVI files.
 #include "platform/media/packed_pictures.h"
 
+#include "platform/cf/types.h"
 #include "platform/media/ffmpeg_library.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::media {
 
