@@ -5,6 +5,7 @@
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
 #include "platform/media/media_file.h"
+#include "platform/media/packed_pictures.h"
 
 #include <algorithm>
 
@@ -35,8 +36,10 @@ void readFrames(const MediaFile& file, AVFormatContext* input, SInt32 stream, lo
     PacketHandle packet(ffmpeg().av_packet_alloc());
     if (!packet)
         return;
+    PackedPictureTimes packedTimes;
     while ((limit < 0 || static_cast<long>(frames.size()) < limit) && !file.closing() &&
            ffmpeg().av_read_frame(input, packet.get()) >= 0) {
+        packedTimes.time(*input, packet.get());
         // Packets outside the file's edit list are decoded for reference only: they show no frame.
         bool shown = !(packet->flags & AV_PKT_FLAG_DISCARD);
         if (packet->stream_index == stream && shown && (packet->pts != AV_NOPTS_VALUE || packet->dts != AV_NOPTS_VALUE)) {

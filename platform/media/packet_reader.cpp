@@ -67,6 +67,7 @@ bool PacketReader::seekToKeyFrame(SInt64 time)
 bool PacketReader::readFile(AVPacket* packet)
 {
     while (!ended_ && ffmpeg().av_read_frame(input_, packet) >= 0) {
+        packedTimes_.time(*input_, packet);
         if (packet->stream_index == stream_ && shownTimeOf(*packet) != AV_NOPTS_VALUE)
             return true;
         ffmpeg().av_packet_unref(packet);

@@ -9,6 +9,7 @@
 
 #include "platform/media/ffmpeg.h"
 #include "platform/media/ffmpeg_handles.h"
+#include "platform/media/packed_pictures.h"
 #include "platform/cf/types.h"
 
 #include <deque>
@@ -53,6 +54,7 @@ private:
     SInt64 frame_ = 1;               // a picture's duration
     long given_ = 0;                 // packets given since the seek
     SInt64 lastDecode_ = AV_NOPTS_VALUE;
+    PackedPictureTimes packedTimes_;
     std::priority_queue<SInt64, std::vector<SInt64>, std::greater<>> shown_;   // not yet given as decode times
 };
 

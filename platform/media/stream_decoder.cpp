@@ -46,8 +46,10 @@ bool StreamDecoder::next(AVFrame* frame)
             ffmpeg().avcodec_send_packet(codec_.get(), nullptr);
             continue;
         }
-        if (packet_->stream_index == stream_)
+        if (packet_->stream_index == stream_) {
+            packedTimes_.time(*input_, packet_.get());
             ffmpeg().avcodec_send_packet(codec_.get(), packet_.get());   // a damaged packet is skipped
+        }
         ffmpeg().av_packet_unref(packet_.get());
     }
 }

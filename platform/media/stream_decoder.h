@@ -4,6 +4,7 @@
 
 #include "platform/media/ffmpeg_handles.h"
 #include "platform/media/format_input.h"
+#include "platform/media/packed_pictures.h"
 #include "platform/cf/types.h"
 
 #include <memory>
@@ -35,6 +36,7 @@ private:
     PacketHandle packet_;
     SInt32 stream_ = 0;
     bool draining_ = false;
+    PackedPictureTimes packedTimes_;
 };
 
 }  // namespace platform::media

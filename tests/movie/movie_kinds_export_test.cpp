@@ -17,10 +17,12 @@
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -98,6 +100,18 @@ ProbedStreams probe(const fs::path& movie)
         probed.uprightHeight = across ? width : height;
     }
     return probed;
+}
+
+// The times of a movie file's pictures as ffmpeg decodes them, in the order it gives them.
+std::vector<double> decodedTimes(const fs::path& movie)
+{
+    std::istringstream lines(testsupport::commandOutput("ffprobe -v error -select_streams v:0 -show_entries frame=pts_time "
+                                                        "-of csv=p=0 " + quoted(movie)));
+    std::vector<double> times;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            times.push_back(std::atof(line.c_str()));
+    return times;
 }
 
 // The frame numbers as runs: "51-82 84 85-90"; "?" for a picture whose number cannot be read.
@@ -216,6 +230,12 @@ void checkExport(const MovieKind& kind, const Instance& instance, const fs::path
         expected.push_back(frame);
     *runs = runsOf(numbers);
     EXPECT_EQ(*runs, runsOf(expected)) << "from the instance's start frame to its end frame, each once";
+    const std::vector<double> times = decodedTimes(exported);
+    EXPECT_EQ(times.size(), pictures.size());
+    const auto falling = std::adjacent_find(times.begin(), times.end(), std::greater_equal<>());
+    EXPECT_EQ(falling, times.end()) << "the pictures' times rise: picture " << falling - times.begin() + 1 << " of "
+                                    << times.size() << " is shown at " << (falling != times.end() ? falling[1] : 0)
+                                    << " s, after the one before at " << (falling != times.end() ? falling[0] : 0) << " s";
 
     if (!kind.tone)
         return;
