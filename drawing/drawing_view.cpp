@@ -132,6 +132,7 @@ KQDrawingView::KQDrawingView(NSRect frame)
 KQDrawingView::~KQDrawingView()
 {
     *alive_ = false;
+    toolUseToTell_ = {};
     stopTextEditing(false);
     NSNotificationCenter::defaultCenter()->removeObserver(visibilityObserver_);
     NSNotificationCenter::defaultCenter()->removeObserver(selectionObserver_);
@@ -381,10 +382,27 @@ void KQDrawingView::editNewTextBoxWhenSelected()
 {
     // After the selection of the added objects, which would end an edit begun before it.
     dispatch_async_main([this, alive = alive_, text = std::move(newTextBox_)] {
-        if (!*alive || !text || !text->isSelected() || textObjectBeingEdited_)
+        if (!*alive)
             return;
+        if (!text || !text->isSelected() || textObjectBeingEdited_) {
+            tellToolUseAfterTyping();
+            return;
+        }
         growingTextBox_ = text;
         text->startEditing();
+        if (!textObjectBeingEdited_)
+            tellToolUseAfterTyping();
+    });
+}
+
+void KQDrawingView::tellToolUseAfterTyping()
+{
+    if (!toolUseToTell_)
+        return;
+    // Queued: the edit's end may come from inside the editor's own key handling.
+    dispatch_async_main([this, alive = alive_, tool = std::move(toolUseToTell_)] {
+        if (*alive && delegate_)
+            delegate_->drawingView_didUseTool(this, tool.get());
     });
 }
 
@@ -560,14 +578,16 @@ bool KQDrawingView::useTool_mouseDownEvent(ZBDrawingTool* tool, const NSEvent* m
         useNonSelectorTool_mouseDownEvent(tool, mouseDown);
     else
         handled = useSelectorToolWithMouseDownEvent(mouseDown);
-    if (delegate_)
-        delegate_->drawingView_didUseTool(this, tool);
     if (tool)
         logUseTool(tool);
-    // A text box the text tool has just made takes the keys at once (after any question the
-    // host asked about the tool's use).
-    if (newTextBox_)
+    // A text box the text tool has just made takes the keys at once; the delegate hears of the
+    // tool's use once its typing ends.
+    if (newTextBox_) {
+        toolUseToTell_ = CFRef<ZBDrawingTool*>::retain(tool);
         editNewTextBoxWhenSelected();
+    } else if (delegate_) {
+        delegate_->drawingView_didUseTool(this, tool);
+    }
     return handled;
 }
 
@@ -1303,6 +1323,7 @@ void KQDrawingView::stopTextEditing(bool keepText)
     if (!textObjectBeingEdited_)
         return;
     const CFRef<ZBVisualTextBox*> edited = std::move(textObjectBeingEdited_);
+    const bool newBoxTyped = edited.get() == growingTextBox_.get();
     if (const CFRef<KQDrawingTextEditor*> editor = std::move(fieldEditor_)) {
         NSUndoManager* undo = drawing_ ? drawing_->undoManager() : nullptr;
         if (undo)
@@ -1323,6 +1344,8 @@ void KQDrawingView::stopTextEditing(bool keepText)
     edited->endEditing();
     growingTextBox_ = {};
     editedText_ = {};
+    if (newBoxTyped)
+        tellToolUseAfterTyping();
     redisplay();
 }
 

@@ -47,7 +47,8 @@ class NSTextField;
 // Posted with the tool kit as object after each use of a drawing tool.
 extern const CFStringRef KQToolKitDidFinishUsingCurrentTool;
 
-// The host of a drawing view: told of each tool use, and given the input the view does not use.
+// The host of a drawing view: told of each tool use (of the tool that made a new text box once
+// its typing ends), and given the input the view does not use.
 class KQDrawingViewDelegate {
 public:
     virtual ~KQDrawingViewDelegate() = default;
@@ -254,6 +255,8 @@ private:
     void nameUndoStep(CFStringRef name) const;
     // Starts editing the text box the text tool has just made, once it is selected.
     void editNewTextBoxWhenSelected();
+    // The delegate told of the use of the tool that made the text box just edited (queued).
+    void tellToolUseAfterTyping();
     // The new text box being edited as wide as its text.
     void fitNewTextBoxToItsText();
     // The edit of the text box, from the text and frame it had when editing began, as one step.
@@ -283,6 +286,9 @@ private:
     // box that widens with its text.
     CFRef<ZBVisualTextBox*> newTextBox_;
     CFRef<ZBVisualTextBox*> growingTextBox_;
+    // The use of the tool that made the new text box, told to the delegate once its typing ends, so
+    // that what the delegate shows (a question) does not take the keys typed into the box.
+    CFRef<ZBDrawingTool*> toolUseToTell_;
     // The time of the key event that ended the last text edit, which the view's own key commands
     // then pass over.
     std::optional<double> keyEndingTextEdit_;

@@ -52,6 +52,11 @@ void clearPasteboard()
 
 struct Host : KQDrawingViewDelegate {
     std::vector<std::string> told;
+    void drawingView_didUseTool(KQDrawingView* view, ZBDrawingTool* tool) override
+    {
+        if (tool)
+            told.push_back(view->textObjectBeingEdited() ? "tool while typing" : "tool");
+    }
     void drawingView_didntHandleMouseEvent(KQDrawingView*, const NSEvent*) override { told.push_back("mouse"); }
     void drawingView_didntHandleScrollEvent(KQDrawingView*, const NSEvent*) override { told.push_back("wheel"); }
 };
@@ -253,6 +258,38 @@ TEST_F(DrawingView, ANewTextBoxTakesTheKeysAtOnceGrowsWithItsTextAndUndoesInOneS
     undo->redo();
     EXPECT_TRUE(CFEqual(box->text(), CFSTR("Pressx and more")));
     EXPECT_DOUBLE_EQ(box->frame().size.width, wide);
+}
+
+// The host may ask a question about a tool's use (a modal alert): for a new text box it is asked
+// once the typing ends, so that the keys typed at once after the click go into the box.
+TEST_F(DrawingView, TheHostHearsOfANewTextBoxOnlyOnceItsTypingEnds)
+{
+    Host host;
+    view->setDelegate(&host);
+    kit->setCurrentTool(kit->lineTool());
+    gesture(press(100, 100), {{NSEventTypeLeftMouseDragged, at(200, 120)}, {NSEventTypeLeftMouseUp, at(200, 120)}});
+    EXPECT_EQ(host.told, (std::vector<std::string>{"tool"})) << "another tool's use is told at once";
+
+    for (const bool keep : {true, false}) {
+        host.told.clear();
+        kit->setCurrentTool(kit->textTool());
+        gesture(press(40, 50 + (keep ? 0 : 60)), {{NSEventTypeLeftMouseUp, at(40, 50 + (keep ? 0 : 60))}});
+        settle();
+        auto* editor = dynamic_cast<NSFieldEditor*>(NSWindow_firstResponder(window));
+        ASSERT_TRUE(editor && view->textObjectBeingEdited()) << "the new box is being edited";
+        EXPECT_TRUE(host.told.empty()) << "nothing is shown over the box before its typing";
+        editor->setStringValue(CFSTR("Press here now"));
+        editor->textDidChange();
+        if (keep)
+            editor->textDidEndEditing();
+        else
+            editor->cancelOperation();
+        EXPECT_TRUE(host.told.empty()) << "told after the editor's own handling of the key";
+        settle();
+        EXPECT_EQ(host.told, (std::vector<std::string>{"tool"})) << (keep ? "Return" : "Escape") << " ends the typing";
+    }
+    EXPECT_TRUE(CFEqual(dynamic_cast<ZBTextBox*>(objectAt(1))->text(), CFSTR("Press here now")));
+    view->setDelegate(nullptr);
 }
 
 TEST_F(DrawingView, TheSelectorSelectsMovesAndCopies)
