@@ -46,9 +46,12 @@ long firstNumber(const std::string& log)
 }
 
 // Message numbers count on for the whole process: a link made after another test's counts on from
-// the requests that one posted.
+// the requests posted before it.
 TEST(DistributedMovieLink, StartUpPostsTheFirstRequestAndLaterRequestsCountOn)
 {
+    // The program's link lives to its end: one that an earlier test made goes, with its start-up
+    // request if that is still to come, so that this test sees a new link start.
+    KQDistributedMovieBase::get_or_create_KQDistributedMovieBase()->finish();
     const double began = platform::clock().uptimeSeconds();
     testing::internal::CaptureStderr();
     KQDistributedMovieBase* link = KQDistributedMovieBase::get_or_create_KQDistributedMovieBase();
