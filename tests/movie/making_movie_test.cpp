@@ -22,6 +22,7 @@
 #include "platform/media/reference_movie.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/shown_windows.h"
 #include "support/scoped_preference.h"
 #include "ui/command_targets.h"
 #include "ui/preferences/preferences_folder.h"
@@ -46,12 +47,14 @@ constexpr OSType kProfileKey = 0x50524F46;         // 'PROF'
 
 class MakingMovieTest : public MakingTest {
 protected:
+    // The windows the test opened close; those of the program that were there before stay.
     ~MakingMovieTest() override
     {
-        for (NSWindow* window : NSWindow::windows())
-            window->close();
+        windows_.closeOpened();
         std::filesystem::remove_all(madeMovieFolder());
     }
+
+    testsupport::ClosesWindowsItShows windows_;
 
     void add(PREP_ITEM__Super_Class__& list, const std::vector<Span>& spans, const char* movie = "small.mov")
     {

@@ -41,6 +41,20 @@ public:
         }
     }
 
+    // Closes every window opened since it was made, shown or hidden, without asking.
+    void closeOpened()
+    {
+        std::vector<CFRef<NSWindow*>> opened;
+        for (NSWindow* window : NSWindow::windows()) {
+            if (!wasOpen(window))
+                opened.push_back(CFRef<NSWindow*>::retain(window));
+        }
+        for (const CFRef<NSWindow*>& window : opened) {
+            if (isOpen(window.get()))
+                window.get()->close();
+        }
+    }
+
 private:
     static bool isOpen(NSWindow* window)
     {
