@@ -3,9 +3,6 @@
 
 #include "core/time.h"
 #include "moviewindow/fading_windows.h"
-#include "platform/cf/clock.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -19,36 +16,17 @@ protected:
         return window;
     }
 
-    void TearDown() override
-    {
-        latestPass_ = std::max(latestPass_, Secs());
-        MovieWindowsTest::TearDown();
-    }
-
-    // Seconds that take this test's clock past every fading pass before it: those of other tests
-    // ran on the system clock or on fake clocks of about 1000 s, those of this suite's tests up to
-    // the time their clocks reached.
-    double sinceLastPossiblePass()
-    {
-        platform::setClock(nullptr);
-        const double system = Secs();
-        platform::setClock(&clock_);
-        return std::max({system, latestPass_, Secs()}) - Secs() + 100;
-    }
-
     static float alpha(WindowRef window)
     {
         float value = -1;
         std::ignore = GetWindowAlpha(window, &value);
         return value;
     }
-
-    static inline double latestPass_ = 0;
 };
 
 TEST_F(FadingWindows, SpeedWindowsFadeFromTheirLastScrollAndThenGo)
 {
-    clock_.advance(sinceLastPossiblePass());
+    advancePastEarlierTests();
     const CFRef<QTMovie*> movie = openMovie();
     Movie_Display_Class__* display = showInDisplayWindow(movie.get());
     auto* source = static_cast<Source_Movie_Class__*>(
