@@ -8,7 +8,6 @@
 #include "moviewindow/fullscreen/full_screen_sync.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/source/source_movie_window.h"
-#include "platform/cf/clock.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/export/test_pattern_writer.h"
 #include "support/environment.h"
@@ -16,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -42,20 +40,6 @@ protected:
         g_PREFERENCE_option_LOOP_ON = 0;
         g_KEYBOARD_CONTROL_preferred_movie_windowPtr = nullptr;
         g_KEYBOARD_CONTROL_preferred_movie = nullptr;
-        latestReached_ = std::max(latestReached_, clock_.uptimeSeconds());
-    }
-
-    // Moves the clock past every time that the throttles of the program (the passes of the
-    // fading windows, the stops of other movies) may have kept from the tests before: those ran
-    // on the system clock or on fake clocks, this suite's up to the times they reached, the others
-    // not far past 1000 s.
-    void advancePastEarlierTests()
-    {
-        platform::setClock(nullptr);
-        const double system = platform::clock().uptimeSeconds();
-        platform::setClock(&clock_);
-        const double now = clock_.uptimeSeconds();
-        clock_.advance(std::max({system, latestReached_, now}) - now + 1000);
     }
 
     static std::string path(const char* name) { return (folder_ / name).string(); }
@@ -117,5 +101,4 @@ protected:
     testsupport::ScopedFakeClock clock_;
     std::vector<NSWindow*> windows_;
     static inline std::filesystem::path folder_;
-    static inline double latestReached_ = 0;   // the latest time the clocks of this suite's tests reached
 };

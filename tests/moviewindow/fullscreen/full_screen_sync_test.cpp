@@ -73,7 +73,7 @@ TEST(FullScreenSynchronisedTime, SlaveTakesTheMasterTimeWhenOutOfStep)
 
 TEST_F(FullScreenSyncTest, PresentationKeepsItsHomeWindowAndStopsOtherMovies)
 {
-    advancePastEarlierTests();   // the stop of other movies comes at most every 2 s
+    clock_.advancePastEarlierClocks();   // the stop of other movies comes at most every 2 s
     Movie_Display_Class__* other = showInDisplayWindow(openMovie().get());
     Movie_Display_Class__* home = showInDisplayWindow(openMovie().get());
     other->qt_Movie_MD->play();
@@ -100,7 +100,7 @@ TEST_F(FullScreenSyncTest, PresentationKeepsItsHomeWindowAndStopsOtherMovies)
 // it playing.
 TEST_F(FullScreenSyncTest, AStopOfOtherMoviesAfterThePresentationEndedStopsNothing)
 {
-    advancePastEarlierTests();
+    clock_.advancePastEarlierClocks();
     Movie_Display_Class__* other = showInDisplayWindow(openMovie().get());
     showInDisplayWindow(openMovie().get());
     ASSERT_EQ(Present_Front_Movie(0, 0), 0);
