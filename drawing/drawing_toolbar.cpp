@@ -238,6 +238,7 @@ KQDrawingToolbarWindowController::KQDrawingToolbarWindowController()
     window->setReleasedWhenClosed(false);
     window->setLevel(NSFloatingWindowLevel);
     window->setHidesOnDeactivate(true);
+    window->setDelegate(this);
     auto* content = new NSView(NSMakeRect(0, 0, kButtonWidth + 2 * kMargin, contentHeight()));
     NSWindow_setContentView(window, content);
     makeButtons(content);
@@ -265,6 +266,8 @@ KQDrawingToolbarWindowController::~KQDrawingToolbarWindowController()
         KQWindowFader::defaultWindowFader()->removeFadable(this);
     for (NSNotificationCenter::Token token : observers_)
         NSNotificationCenter::defaultCenter()->removeObserver(token);
+    if (NSWindow* own = window())
+        own->setDelegate(nullptr);
     if (sharedController() == this)
         sharedController() = nullptr;
 }
@@ -459,6 +462,12 @@ NSWindow* KQDrawingToolbarWindowController::windowForWindowFader(KQWindowFader*)
 bool KQDrawingToolbarWindowController::windowFader_shouldFadeOutWithMouseOverWindow(KQWindowFader*, NSWindow* under)
 {
     return isVisible() && under != window();
+}
+
+bool KQDrawingToolbarWindowController::windowShouldClose(NSWindow*)
+{
+    setVisible(false);
+    return false;
 }
 
 bool KQDrawingToolbarWindowController::tryToPerform_with(CFStringRef action, NSObject* sender)

@@ -12,6 +12,7 @@
 #include "drawing/palette_look.h"
 #include "drawing/sketchwork/tool_kit.h"
 #include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window.h"
 #include "ui/windows/info_panel_modes.h"
 #include "ui/windows/window_bases.h"
 
@@ -43,7 +44,8 @@ private:
 
 class KQDrawingToolbarWindowController : public KQPaletteWindowController,
                                          public KQInspectorFocusResponder,
-                                         public KQFadable {
+                                         public KQFadable,
+                                         public NSWindowDelegate {
 public:
     // The one palette, made on first use; it lives to the end of the program.
     static KQDrawingToolbarWindowController* sharedDrawingToolbarController();
@@ -86,6 +88,10 @@ public:
 
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
     bool releasesSelfWhenWindowCloses() const override { return false; }
+    // Closing the palette's window as its close box would (the Close command, a quit that closes
+    // the windows one by one) hides the palette, as its own close button does: the window stays,
+    // to be shown again.
+    bool windowShouldClose(NSWindow* window) override;
 
     // The palette fades in full screen: its own window, out only while it is shown and the mouse
     // is over another window.

@@ -73,10 +73,8 @@ void KQDistributedMovieBase::set_up_notifications()
     center->acceptFromAnyProcess(kDistributedMoviesNotificationName);
     token_ = center->addObserver(kDistributedMoviesNotificationName,
                                  [this](const NSNotification& notice) { DM_Notification_Center(notice); });
-    NSTimer::scheduledTimerWithTimeInterval(kFirstPostDelay, false, [](NSTimer*) {
-        if (g_sharedLink)
-            g_sharedLink->post_message();
-    });
+    firstPost_ = CFRef<NSTimer*>::retain(
+        NSTimer::scheduledTimerWithTimeInterval(kFirstPostDelay, false, [this](NSTimer*) { post_message(); }));
 }
 
 void KQDistributedMovieBase::post_message()
@@ -117,6 +115,8 @@ void KQDistributedMovieBase::DM_Notification_Center(const NSNotification& notice
 void KQDistributedMovieBase::finish()
 {
     NSDistributedNotificationCenter::defaultCenter()->removeObserver(token_);
+    if (firstPost_)
+        firstPost_->invalidate();
     if (g_sharedLink == this)
         g_sharedLink = nullptr;
     delete this;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/appkit/services/distributed_notification_center.h"
+#include "platform/appkit/services/timer.h"
+#include "platform/cf/base.h"
 #include "platform/cf/types.h"
 
 class KQDistributedMovieBase {
@@ -15,7 +17,8 @@ public:
 
     // Posts the next request: message numbers count 1, 2, 3 ... for the whole process.
     void post_message();
-    // Stops observing and drops the shared link; a later use makes a new one.
+    // Stops observing, and the start-up request when it is still to come, and drops the shared
+    // link; a later use makes a new one.
     void finish();
 
     KQDistributedMovieBase(const KQDistributedMovieBase&) = delete;
@@ -28,6 +31,7 @@ private:
     void DM_Notification_Center(const NSNotification& notice);
 
     NSDistributedNotificationCenter::Token token_ = 0;
+    CFRef<NSTimer*> firstPost_;   // the start-up request, 1 s after the link is set up
 };
 
 // The notice name the copies share.

@@ -60,10 +60,13 @@ void after(double seconds, std::function<void()> work)
     NSTimer::scheduledTimerWithTimeInterval(seconds, false, [work = std::move(work)](NSTimer*) { work(); });
 }
 
-// Runs 0.2 s after it was scheduled: the movies that move in other movie windows stop.
+// Runs 0.2 s after it was scheduled: while the presentation runs, the movies that move in other
+// movie windows stop. A presentation that has ended by then leaves alone the movies started since.
 void stopOtherMovies()
 {
     WindowRef presentation = FULL_SCREEN__Presentation_Window();
+    if (!presentation)
+        return;
     const Movie_Display_Class__* shown = Movie_Display_Object(presentation);
     const Movie presented = shown ? shown->q_Movie_MD : nullptr;
     for (NSWindow* window : NSWindow::windows()) {

@@ -1,6 +1,7 @@
 // The drawing tool palette: choosing, locking and falling back to the selector, hiding, and the
 // palette's own place in full screen, and the tools' default settings.
 #include "drawing/drawing_toolbar.h"
+#include "core/window_services.h"
 #include "drawing/drawing_view.h"
 #include "drawing/sketchwork/object_list.h"
 #include "drawing/sketchwork/text_box.h"
@@ -91,6 +92,20 @@ TEST_F(DrawingToolbar, AToolChosenOnceServesOnceAndChosenTwiceStaysLocked)
     click("telestrationButton");
     EXPECT_TRUE(palette->drawingsAreTemporary());
     EXPECT_EQ(palette->buttonNamed("telestrationButton")->state(), NSControlStateValueOn);
+}
+
+// Closing the palette's window as its close box would (the Close command, a quit that is then
+// cancelled) hides the palette and keeps its window: the palette shows again when asked.
+TEST_F(DrawingToolbar, ClosingItsWindowHidesThePaletteWhichShowsAgainLater)
+{
+    NSWindow* window = palette->window();
+    palette->setVisible(true);
+    EXPECT_EQ(WINDOW__Close_Dispose_Window_from_Close_Box(window), 0);
+    EXPECT_TRUE(NSWindow::isLive(window));
+    EXPECT_FALSE(palette->isVisible());
+    palette->setVisible(true);
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_TRUE(window->isVisible());
 }
 
 // The application's defaults file, read when the palette is made: shapes are outlines without

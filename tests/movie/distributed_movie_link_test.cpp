@@ -37,8 +37,21 @@ int occurrences(const std::string& text, const std::string& part)
     return count;
 }
 
+// The number of the first request in the log; 0 when it holds none.
+long firstNumber(const std::string& log)
+{
+    const std::string key = "message number ";
+    const auto at = log.find(key);
+    return at == std::string::npos ? 0 : std::atol(log.c_str() + at + key.size());
+}
+
+// Message numbers count on for the whole process: a link made after another test's counts on from
+// the requests posted before it.
 TEST(DistributedMovieLink, StartUpPostsTheFirstRequestAndLaterRequestsCountOn)
 {
+    // The program's link lives to its end: one that an earlier test made goes, with its start-up
+    // request if that is still to come, so that this test sees a new link start.
+    KQDistributedMovieBase::get_or_create_KQDistributedMovieBase()->finish();
     const double began = platform::clock().uptimeSeconds();
     testing::internal::CaptureStderr();
     KQDistributedMovieBase* link = KQDistributedMovieBase::get_or_create_KQDistributedMovieBase();
@@ -47,7 +60,7 @@ TEST(DistributedMovieLink, StartUpPostsTheFirstRequestAndLaterRequestsCountOn)
     testsupport::runUntil([&] {
         log += testing::internal::GetCapturedStderr();
         testing::internal::CaptureStderr();
-        return sentSince(log, began).find("message number 1,") != std::string::npos;
+        return firstNumber(sentSince(log, began)) > 0;
     }, 10.0);
     KQDistributedMovieBase::send_message_to_create_a_full_screen_movie();
     KQDistributedMovieBase::send_message_to_create_a_full_screen_movie();
@@ -55,8 +68,12 @@ TEST(DistributedMovieLink, StartUpPostsTheFirstRequestAndLaterRequestsCountOn)
     log = sentSince(log + testing::internal::GetCapturedStderr(), began);
     link->finish();
 
-    for (const char* number : {"message number 1,", "message number 2,", "message number 3,"})
-        EXPECT_EQ(occurrences(log, number), 1) << number << " in\n" << log;
+    const long first = firstNumber(log);
+    ASSERT_GT(first, 0) << log;
+    for (long number = first; number < first + 3; ++number) {
+        const std::string text = "message number " + std::to_string(number) + ",";
+        EXPECT_EQ(occurrences(log, text), 1) << text << " in\n" << log;
+    }
     EXPECT_EQ(occurrences(log, "kind \"play full screen movie\", movie path \"-- play movie at this path --\""), 3);
     EXPECT_EQ(occurrences(log, "sending a request"), 2);
 }

@@ -12,6 +12,7 @@
 #include "platform/media/movie_pictures.h"
 #include "platform/media/movie_view.h"
 #include "support/environment.h"
+#include "support/shown_windows.h"
 
 #include <QApplication>
 #include <QImage>
@@ -23,12 +24,14 @@ namespace {
 
 class MadeMovieViewTest : public MakingTest {
 protected:
+    // The windows the test opened close; those of the program that were there before stay.
     ~MadeMovieViewTest() override
     {
-        for (NSWindow* window : NSWindow::windows())
-            window->close();
+        windows_.closeOpened();
         std::filesystem::remove_all(madeMovieFolder());
     }
+
+    testsupport::ClosesWindowsItShows windows_;
 
     // A clip of the large movie (2 s) in the list, its row named, with a label and a note.
     static void add(PREP_ITEM__Super_Class__& list, double start, double end, CFStringRef row)

@@ -27,6 +27,7 @@
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
 #include "support/pump_until.h"
+#include "support/shown_windows.h"
 #include "support/scoped_preference.h"
 #include "ui/command_targets.h"
 #include "ui/preferences/preferences_folder.h"
@@ -54,12 +55,14 @@ constexpr UInt16 kEscapeKey = 0x35;
 
 class MakingMovieTest : public MakingTest {
 protected:
+    // The windows the test opened close; those of the program that were there before stay.
     ~MakingMovieTest() override
     {
-        for (NSWindow* window : NSWindow::windows())
-            window->close();
+        windows_.closeOpened();
         std::filesystem::remove_all(madeMovieFolder());
     }
+
+    testsupport::ClosesWindowsItShows windows_;
 
     void add(PREP_ITEM__Super_Class__& list, const std::vector<Span>& spans, const char* movie = "small.mov")
     {

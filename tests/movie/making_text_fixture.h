@@ -33,6 +33,11 @@ protected:
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
 
+    // The movie error of a failed call stays pending until cleared, and the text-track calls
+    // return a pending one: each test starts without one and leaves none behind.
+    void SetUp() override { ClearMoviesStickyError(); }
+    void TearDown() override { ClearMoviesStickyError(); }
+
     static std::string path(int width, int height)
     {
         return (folder_ / ("pattern" + std::to_string(width) + "x" + std::to_string(height) + ".mov")).string();

@@ -28,6 +28,7 @@
 #include "platform/media/reference_movie.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/shown_windows.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_registry.h"
 
@@ -327,11 +328,11 @@ TEST_F(MultiAngleTest, ChangedLayoutIsStoredIntoItsReferenceMovieOnly)
 
 class StackedWindowTest : public MultiAngleTest {
 protected:
-    ~StackedWindowTest() override
-    {
-        for (NSWindow* window : NSWindow::windows())
-            window->close();
-    }
+    // The windows the test opened close; those of the program that were there before (the
+    // drawing tool palette's among them) stay.
+    ~StackedWindowTest() override { windows_.closeOpened(); }
+
+    testsupport::ClosesWindowsItShows windows_;
 
     // The red and blue movies in two windows (blue in front), stacked into a third.
     Movie_Display_Class__* stackRedAndBlue()

@@ -4,6 +4,7 @@
 
 #include "core/window_types.h"
 #include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/media/qtmovie.h"
 #include "platform/media/still_movie.h"
 #include "platform/toolbox/events.h"
@@ -161,6 +162,9 @@ TEST_F(DarkFramesTest, EscapeHeldAtTheStartCodesNothingButStillMergesTheRow)
     Select_CodeW_Row(timeline, 1, 0, 1);
     timeline.Add_Instance(1, 1, 3, 0, 0);
     timeline.Add_Instance(1, 2, 4, 0, 0);
+    // What the windows of earlier tests posted as they closed arrives first: the application's
+    // going inactive releases every key held.
+    platform::eventPump().processPendingEvents();
     hold(kEscapeKeyCode, true);
     EXPECT_EQ(Find_Next_Dark_Frames(), 0);
     const auto coded = instances(1);

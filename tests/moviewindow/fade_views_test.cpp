@@ -93,6 +93,8 @@ class FadeViewTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The pointer stays where an earlier test left it: off the panels before they are made.
+        placePointer(600, 300);
         first_ = CFRef<KQFadeView*>::adopt(new KQFadeView(NSMakeRect(20, 20, 100, 40)));
         second_ = CFRef<KQFadeView*>::adopt(new KQFadeView(NSMakeRect(200, 20, 100, 40)));
         window_ = windowWithPanels({first_.get(), second_.get()});
@@ -107,14 +109,19 @@ protected:
         NSCursor_setHiddenUntilMouseMoves(false);
     }
 
-    // The pointer to a point of the window (its base coordinates), told to the window.
-    void moveTo(CGFloat x, CGFloat y)
+    // The pointer to a point of the window (its base coordinates, the window standing at 100, 100).
+    static void placePointer(CGFloat x, CGFloat y)
     {
         OpaqueEventRef move;
         move.eventClass = kEventClassMouse;
         move.eventKind = kEventMouseMoved;
         move.where = {static_cast<SInt16>(platform::mainScreenHeight() - 100 - y), static_cast<SInt16>(100 + x)};
         platform::recordInputEvent(move);
+    }
+    // The pointer to a point of the window, told to the window.
+    void moveTo(CGFloat x, CGFloat y)
+    {
+        placePointer(x, y);
         window_->sendEvent(NSEvent::mouseEventWithType_location_modifierFlags_timestamp_windowNumber_context_eventNumber_clickCount_pressure(
             NSEventTypeMouseMoved, NSMakePoint(x, y), 0, 0, window_->windowNumber(), nullptr, 0, 0, 0));
     }

@@ -26,7 +26,7 @@ protected:
 
 TEST_F(FadingWindows, SpeedWindowsFadeFromTheirLastScrollAndThenGo)
 {
-    clock_.advance(100);   // past any pass of an earlier test
+    clock_.advancePastEarlierClocks();
     const CFRef<QTMovie*> movie = openMovie();
     Movie_Display_Class__* display = showInDisplayWindow(movie.get());
     auto* source = static_cast<Source_Movie_Class__*>(

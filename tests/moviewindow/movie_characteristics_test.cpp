@@ -19,7 +19,7 @@ protected:
     void TearDown() override
     {
         for (NSWindow* window : NSWindow::windows())
-            if (windowType_F(window) == SIMPLE_TEXT_EDITOR_WINDOW)
+            if (windowType_FB(window) == SIMPLE_TEXT_EDITOR_WINDOW)   // registered by reference alone
                 windows_.push_back(window);
         MovieWindowsTest::TearDown();
     }

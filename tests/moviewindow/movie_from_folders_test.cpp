@@ -6,6 +6,7 @@
 #include "platform/appkit/views/window.h"
 #include "platform/media/movie.h"
 #include "support/environment.h"
+#include "support/shown_windows.h"
 #include "timeline/blank_movie.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +25,14 @@ namespace {
 class MovieFromFolders : public testing::Test {
 protected:
     MovieFromFolders() { fs::create_directories(folder_); }
+    // The movie windows the test made close, and their objects go with them.
     ~MovieFromFolders() override
     {
-        for (NSWindow* window : NSWindow::windows())
-            if (Movie_Display_Class__* object = Movie_Display_Object(window->windowRef_()))
-                delete object;
+        windows_.closeOpened();
         fs::remove_all(folder_);
     }
+
+    testsupport::ClosesWindowsItShows windows_;
 
     fs::path folder_ = fs::temp_directory_path() / ("qm_movie_from_folders_" + std::to_string(getpid()));
 };

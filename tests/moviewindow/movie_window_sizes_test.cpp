@@ -13,6 +13,7 @@
 #include "platform/appkit/views/view_hosting.h"
 #include "platform/appkit/views/window.h"
 #include "support/environment.h"
+#include "support/shown_windows.h"
 #include "platform/appkit/services/screen_service.h"
 #include "ui/windows/best_screen.h"
 #include "ui/port_accessors.h"
@@ -67,11 +68,11 @@ TEST(MovieWindowSizes, StepsOfTheMovieBox)
 
 class MovieWindowSizesWindow : public testing::Test {
 protected:
-    ~MovieWindowSizesWindow() override
-    {
-        for (NSWindow* window : NSWindow::windows())
-            window->close();
-    }
+    // The windows the test opened close; those of the program that were there before (the
+    // drawing tool palette's among them) stay.
+    ~MovieWindowSizesWindow() override { windows_.closeOpened(); }
+
+    testsupport::ClosesWindowsItShows windows_;
 
     Movie_Display_Class__* openRed()
     {

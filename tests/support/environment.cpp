@@ -3,12 +3,34 @@
 #include "platform/appkit/application.h"
 #include "platform/appkit/services/timer.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 
 namespace testsupport {
+
+namespace {
+
+// The latest uptime a fake clock of an earlier test reached.
+double sLatestFakeUptime = 0;
+
+}  // namespace
+
+ScopedFakeClock::~ScopedFakeClock()
+{
+    sLatestFakeUptime = std::max(sLatestFakeUptime, uptimeSeconds());
+    platform::setClock(nullptr);
+}
+
+void ScopedFakeClock::advancePastEarlierClocks()
+{
+    platform::setClock(nullptr);
+    const double system = platform::clock().uptimeSeconds();
+    platform::setClock(this);
+    advance(std::max({system, sLatestFakeUptime, uptimeSeconds()}) - uptimeSeconds() + 1000);
+}
 
 platform::ScriptedPrompts& scriptedPrompts()
 {

@@ -28,7 +28,12 @@ public:
     {
         platform::setClock(this);
     }
-    ~ScopedFakeClock() override { platform::setClock(nullptr); }
+    ~ScopedFakeClock() override;
+
+    // Moves the clock past every uptime that the tests before may have left in the program's
+    // throttles (the time of a last pass or a last press): those read the system clock or other
+    // fake clocks, which start about 1000 s.
+    void advancePastEarlierClocks();
 };
 
 // Runs the run loop until something stops it, at most for the bound; false when the bound ended it.

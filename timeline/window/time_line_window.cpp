@@ -9,6 +9,7 @@
 #include "platform/appkit/views/window.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/timeline_change.h"
 #include "model/timeline/timeline_undo.h"
 #include "timeline/window/label_edit_window.h"
@@ -34,6 +35,14 @@ void Close_Timeline_Window(Time_Line__& timeline)
     NSNotificationCenter::defaultCenter()->postNotificationName(CFSTR("KQTimelineWillCloseNotification"), nullptr,
                                                                 userInfo.get());
     Dispose_All_XLabels_edit_windows_linked_to_this_Window(timeline.ns_window());
+    // A labels tree made for the timeline and never shown goes with it: found by the instance
+    // menus of the timelines after it, it would offer them this timeline's labels. A shown one
+    // stays open.
+    if (const WindowRef tree = timeline.labels_tree_window()) {
+        if (IsValidWindowPtr(tree) && !IsWindowVisible(tree))
+            DisposeWindow(tree);
+        timeline.set_labels_tree_window(nullptr);
+    }
     if (Source_Movie_Class__* source = timeline.Get_Source_Movie_Class()) {
         source->timeline_window = nullptr;
         source->ns_window->close();

@@ -73,6 +73,7 @@ TEST(FullScreenSynchronisedTime, SlaveTakesTheMasterTimeWhenOutOfStep)
 
 TEST_F(FullScreenSyncTest, PresentationKeepsItsHomeWindowAndStopsOtherMovies)
 {
+    clock_.advancePastEarlierClocks();   // the stop of other movies comes at most every 2 s
     Movie_Display_Class__* other = showInDisplayWindow(openMovie().get());
     Movie_Display_Class__* home = showInDisplayWindow(openMovie().get());
     other->qt_Movie_MD->play();
@@ -93,6 +94,24 @@ TEST_F(FullScreenSyncTest, PresentationKeepsItsHomeWindowAndStopsOtherMovies)
     g_temp_disable_full_screen_movie_synching = 2;
     FULL_SCREEN__Handle_SYNCHRONIZATION_with_slave_movie(shown->window_Ref_MD, true);
     EXPECT_EQ(g_temp_disable_full_screen_movie_synching, 1);
+}
+
+// A presentation that ends before its stop of other movies comes leaves the movies started after
+// it playing.
+TEST_F(FullScreenSyncTest, AStopOfOtherMoviesAfterThePresentationEndedStopsNothing)
+{
+    clock_.advancePastEarlierClocks();
+    Movie_Display_Class__* other = showInDisplayWindow(openMovie().get());
+    showInDisplayWindow(openMovie().get());
+    ASSERT_EQ(Present_Front_Movie(0, 0), 0);
+    Movie_Display_Class__* shown = presentation();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(FULL_SCREEN__Handle_SYNCHRONIZATION_with_slave_movie(shown->window_Ref_MD, true), 0);
+    closePresentations();
+    ASSERT_EQ(g_FULL_SCREEN__MOVIES_ON, 0);
+    other->qt_Movie_MD->play();
+    testsupport::runUntil([] { return false; }, 0.5);   // the stop's 0.2 s go by
+    EXPECT_EQ(other->qt_Movie_MD->rate(), 1.0f);
 }
 
 TEST_F(FullScreenSyncTest, PresentationPostsItsTimeForTheOverlay)

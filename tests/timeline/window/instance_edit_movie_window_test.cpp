@@ -143,6 +143,7 @@ TEST_F(InstanceEditMovieWindow, RibbonButtonStepsTheEndOneFrame)
     const Rect button = popup->Get_Button_Rect(4);
     EXPECT_EQ(popup->Get_Button_Point_is_in(Point{static_cast<SInt16>(button.top + 2), static_cast<SInt16>(button.left + 2)}), 4);
     testsupport::ScopedFakeClock clock;
+    clock.advancePastEarlierClocks();   // no earlier press counts as a fast repeat
     popup->Adjust_Start_End_Active_Movie_Segment(4);
     EXPECT_NEAR(popup->end_Seconds, 3.04, 1e-6);
     clock.advance(1);

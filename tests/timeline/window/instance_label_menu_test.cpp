@@ -11,12 +11,14 @@
 #include "timeline/window/instance_label_menu.h"
 #include "timeline/window/timeline_window.h"
 #include "platform/toolbox/events.h"
+#include "platform/toolbox/windows/window.h"
 #include "ui/windows/front_windows.h"
 #include "ui/controls/instance_popup_menu.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -155,6 +157,45 @@ TEST_F(InstanceLabelMenu, ChoosingALabelAddsItWithItsGroupThenHidesItAndEachStep
 
     timeline_->UNDO_or_REDO__from_dictionary_Item(0);
     EXPECT_EQ(visiblePaths(), (Paths{"Shot/Attack", "Tackle/Defence"})) << "the hiding undone";
+}
+
+// The labels offered by the labels tree's menu of the instance: every item without a submenu.
+std::vector<std::string> treeMenuLabels(Time_Line__& timeline, SInt32 row, SInt32 instance)
+{
+    std::vector<std::string> labels;
+    std::function<void(NSMenu*)> collect = [&](NSMenu* menu) {
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+            if (NSMenu* submenu = menu->itemAtIndex(i)->submenu())
+                collect(submenu);
+            else
+                labels.push_back(CFStringToUTF8(menu->itemAtIndex(i)->title()));
+        }
+    };
+    platform::setContextMenuPresenter([&](NSMenu* menu) { collect(menu); });
+    EXPECT_EQ(LABELS_TREE__MASTER_LIST___Do_Custom_PopUpMenu_In_Instance__y703(timeline, row, instance), 0);
+    platform::setContextMenuPresenter({});
+    std::ranges::sort(labels);
+    return labels;
+}
+
+// A closing timeline takes along the labels tree made for it and never shown: the instance menus
+// of the timelines after it offer their own labels, not the closed timeline's.
+TEST_F(InstanceLabelMenu, AClosedTimelineTakesItsUnshownLabelsTreeAlong)
+{
+    NSWindow* host = nullptr;
+    Time_Line__* closing = Class_TiLi(Create_new_TIMELINE_Window(0, host));
+    closing->Add_Row();
+    closing->Add_Instance(1, 0, 10, 0, 0);
+    closing->XLABEL__Add_CF_Array(1, 1, nullptr, 1, 0, 0, menuPath({"Corner", "Set piece"}).get());
+    EXPECT_EQ(treeMenuLabels(*closing, 1, 1), (std::vector<std::string>{"Corner"}));
+    const WindowRef tree = closing->labels_tree_window();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(IsWindowVisible(tree));
+    delete closing;
+    EXPECT_FALSE(IsValidWindowPtr(tree));
+    EXPECT_EQ(LABELS_TREE__MASTER_LIST___Get_Front_Labels_Master_List_EDITOR(0), nullptr);
+
+    EXPECT_EQ(treeMenuLabels(*timeline_, 1, 2), (std::vector<std::string>{"Shot", "Tackle"}));
 }
 
 void holdKey(UInt16 keyCode, bool down)
