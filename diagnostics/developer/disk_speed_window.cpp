@@ -90,10 +90,7 @@ NSTextField* addLabel(NSView* parent, NSRect frame)
 
 diskSpeedWindowController* diskSpeedWindowController::startDiskSpeedTester()
 {
-    // Its test threads may outlive the window: every controller is kept for the rest of the run.
-    static std::vector<diskSpeedWindowController*> run;
-    auto* controller = new diskSpeedWindowController;
-    run.push_back(controller);
+    auto* controller = new diskSpeedWindowController;   // its window's reference, given up as it closes
     controller->showWindow();
     return controller;
 }
@@ -114,6 +111,7 @@ void diskSpeedWindowController::loadWindow()
     auto* window = new NSWindow(NSMakeRect(0, 0, kWidth, kHeight), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
     window->setTitle(translated("Test disk speed"));
     window->setReleasedWhenClosed(false);
+    window->setDelegate(this);
     auto* content = new NSView(NSMakeRect(0, 0, kWidth, kHeight));
     NSWindow_setContentView(window, content);
     content->release();
@@ -134,6 +132,16 @@ void diskSpeedWindowController::loadWindow()
     window->release();   // the controller holds it
     NSWindow_center(window);
     refreshControls();
+}
+
+void diskSpeedWindowController::windowWillClose(NSWindow* closing)
+{
+    // The closed window goes now; the controller as soon as no test or queued refresh needs it.
+    closing->setDelegate(nullptr);
+    CFRetain(closing);
+    CFAutorelease(closing);
+    setWindow(nullptr);
+    CFAutorelease(this);
 }
 
 bool diskSpeedWindowController::tryToPerform_with(CFStringRef action, NSObject* sender)
@@ -157,6 +165,7 @@ void diskSpeedWindowController::test(NSObject*)
     setC_statusMessage("Testing ability to write to drive");
     setC_progress(0);
     setC_isPerformingTest(true);
+    retain();   // the test's threads hold the controller until endTest
     std::thread([this] { performTestInBackground(); }).detach();
 }
 
@@ -170,7 +179,7 @@ void diskSpeedWindowController::performTestInBackground()
 
 void diskSpeedWindowController::selectVolume(NSObject*)
 {
-    if (volumeChoice_)
+    if (isWindowLoaded())
         setC_volumeSelection(static_cast<int>(volumeChoice_->indexOfSelectedItem()));
     setC_writeSpeed("0");
     setC_progress(0);
@@ -214,7 +223,7 @@ bool diskSpeedWindowController::testAbilityToWriteToFile()
     if (file.writeSynchronised(copyRandomData(blockBytes_)))
         return true;
     setC_statusMessage(file.error() == ENOSPC ? "Not enough free space to perform test" : "Could not write test file");
-    setC_isPerformingTest(false);
+    endTest();
     return false;
 }
 
@@ -253,7 +262,7 @@ void diskSpeedWindowController::getAverageSpeedOfNumberOfWrites()
     std::snprintf(mean, sizeof mean, "%f", sum / passes);
     setC_statusMessage("Test successfully completed");
     setC_writeSpeed(mean);
-    setC_isPerformingTest(false);
+    endTest();
 }
 
 std::vector<std::string> diskSpeedWindowController::c_volumes() const
@@ -322,9 +331,22 @@ void diskSpeedWindowController::setC_isPerformingTest(bool performing)
     propertiesChanged();
 }
 
+void diskSpeedWindowController::endTest()
+{
+    dispatch_async_main([this] {
+        performingTest_ = false;
+        refreshControls();
+        release();
+    });
+}
+
 void diskSpeedWindowController::propertiesChanged()
 {
-    dispatch_async_main([this] { refreshControls(); });
+    retain();
+    dispatch_async_main([this] {
+        refreshControls();
+        release();
+    });
 }
 
 void diskSpeedWindowController::refreshControls()

@@ -8,7 +8,7 @@
 //   and removed after the pass: no test file stays on the volume.
 // - The trial write and the passes run on two successive background threads, which set the
 //   properties below; the window's controls follow them on the main thread. Closing the window
-//   does not stop a test. The controller lives for the rest of the run.
+//   does not stop a test: the window goes at once, its controller when the test has ended.
 #pragma once
 
 #include "platform/appkit/views/window_controller.h"
@@ -23,7 +23,7 @@ class NSPopUpButton;
 class NSProgressIndicator;
 class NSTextField;
 
-class diskSpeedWindowController : public NSWindowController {
+class diskSpeedWindowController : public NSWindowController, public NSWindowDelegate {
 public:
     // A new controller (each call) with its window shown.
     static diskSpeedWindowController* startDiskSpeedTester();
@@ -33,6 +33,8 @@ public:
     CFStringRef windowNibName() const override;
     void loadWindow() override;
     bool tryToPerform_with(CFStringRef action, NSObject* sender) override;
+    // Lets the closed window go, and gives up the window's reference to the controller.
+    void windowWillClose(NSWindow* closing) override;
 
     // The window's actions; the sender is ignored.
     void test(NSObject* sender);
@@ -70,6 +72,8 @@ private:
     void setC_writeSpeed(std::string speed);
     void setC_progress(double progress);
     void setC_isPerformingTest(bool performing);
+    // The test's threads' last step: on the main thread the test ends and its reference goes.
+    void endTest();
     // The window's controls take the properties' values, on the main thread.
     void propertiesChanged();
     void refreshControls();

@@ -1,9 +1,13 @@
 // The disk speed test measured on a folder of its own: it completes with a six-decimal mean, leaves
 // no file behind and writes nothing through a link planted under the old fixed name; a volume that
-// takes no file ends the test at once. The root volume's file goes into the home folder.
+// takes no file ends the test at once. The root volume's file goes into the home folder. Closing
+// the window lets it, its views and its controller go, a running test keeping only the controller.
 #include "diagnostics/developer/disk_speed_window.h"
 
 #include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/views/view.h"
+#include "platform/appkit/views/window.h"
+#include "platform/cf/base.h"
 #include "support/environment.h"
 
 #include <gtest/gtest.h>
@@ -111,4 +115,41 @@ TEST_F(DiskSpeedTest, TheRootVolumeIsTestedInTheHomeFolder)
     for (const std::string& path : offered)
         EXPECT_TRUE(path == "/" || path.starts_with("/media/") || path.starts_with("/run/media/") || path.starts_with("/mnt/"))
             << path;
+}
+
+TEST_F(DiskSpeedTest, ClosingTheWindowLetsItsViewsAndControllerGo)
+{
+    for (const bool testing : {false, true}) {
+        diskSpeedWindowController* controller = diskSpeedWindowController::startDiskSpeedTester();
+        controller->retain();
+        auto window = CFRef<NSWindow*>::retain(controller->window());
+        auto content = CFRef<NSView*>::retain(NSWindow_contentView(window.get()));
+        ASSERT_TRUE(window.get()->isVisible()) << testing;
+        EXPECT_EQ(NSWindowController::controllerOfWindow(window.get()), controller);
+        if (testing) {
+            controller->setBlockBytesAndMeasuringSeconds(1 << 20, 0.2);
+            controller->setC_volumes({folder_.string()});
+            controller->test(nullptr);
+        }
+        {
+            NSAutoreleasePool pool;
+            window.get()->performClose();
+        }
+        EXPECT_FALSE(NSWindow::isLive(window.get())) << testing;
+        EXPECT_EQ(NSWindowController::controllerOfWindow(window.get()), nullptr) << testing;
+        EXPECT_EQ(CFGetRetainCount(window.get()), 1) << testing << ": the controller kept its closed window";
+        window = {};
+        EXPECT_EQ(CFGetRetainCount(content.get()), 1) << testing << ": the closed window's views stayed";
+        if (!testing)
+            EXPECT_EQ(controller->retainCount(), 1) << "the closed window kept its controller";
+        if (testing) {
+            ASSERT_TRUE(testsupport::runUntil([&] { return !controller->c_isPerformingTest(); }, 30.0 * testsupport::kSlowdown));
+            EXPECT_EQ(controller->c_statusMessage(), "Test successfully completed");
+        }
+        bool drained = false;
+        dispatch_async_main([&] { drained = true; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return drained; }));
+        EXPECT_EQ(controller->retainCount(), 1) << testing << ": a test or refresh kept the controller";
+        controller->release();
+    }
 }
