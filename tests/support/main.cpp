@@ -83,16 +83,10 @@ class PoolOfEachTest : public testing::EmptyTestEventListener {
 
 // Each test closes the windows it showed: what one test leaves on the screen (a window a command
 // opened, a developer test window) would take the front, the key window or a window count from the
-// tests after it, in whatever order they run. The closing is then seen through, as the run loop
-// would between two of the analyst's actions: the window system's news of it (no window active any
-// more, which closes every popup menu) would otherwise reach the next test's first waiting loop.
+// tests after it, in whatever order they run.
 class WindowsOfEachTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { windows_.emplace(); }
-    void OnTestEnd(const testing::TestInfo&) override
-    {
-        windows_.reset();
-        platform::eventPump().processPendingEvents();
-    }
+    void OnTestEnd(const testing::TestInfo&) override { windows_.reset(); }
 
     std::optional<testsupport::ClosesWindowsItShows> windows_;
 };
