@@ -67,6 +67,8 @@ TEST(ActivityLog, WrittenLinesAreScrambledTimedAndDecodeBack)
 {
     KQLogActivity::setAllowLogging(false);
     KQLogActivity::create_logger();
+    // The run has one file: what earlier tests wrote to it stays before the lines of this one.
+    const std::size_t earlier = logBytes(KQLogActivity::get_log_file_path()).size();
     KQLogActivity::KQLogToFile(CFSTR("not while off"));
     KQLogActivity::setAllowLogging(true);
     KQLogActivity::KQLogToFile(CFSTR("Open file: /films/Match.TLcodes"));
@@ -79,7 +81,7 @@ TEST(ActivityLog, WrittenLinesAreScrambledTimedAndDecodeBack)
     EXPECT_TRUE(std::regex_match(file.filename().string(),
                                  std::regex(R"(Activity log \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d( \(.+\))?\.ActivityLogger2)")))
         << file;
-    const std::string bytes = logBytes(file);
+    const std::string bytes = logBytes(file).substr(earlier);
     EXPECT_EQ(bytes.find("Open file"), std::string::npos);
     EXPECT_TRUE(bytes.ends_with("<E>\n"));
     EXPECT_TRUE(std::regex_match(KQLogActivity::decodedText(bytes),
