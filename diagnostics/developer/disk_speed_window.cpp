@@ -8,6 +8,7 @@
 #include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/views/view.h"
 #include "platform/appkit/views/window_frame_autosave.h"
+#include "platform/cf/cf.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/volumes.h"
 
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -90,7 +92,11 @@ NSTextField* addLabel(NSView* parent, NSRect frame)
 
 diskSpeedWindowController* diskSpeedWindowController::startDiskSpeedTester()
 {
+    // Held for the run, never destroyed: a test in progress goes on in the background after its
+    // window closed, and the run's end frees no window.
+    static auto* const controllers = new std::vector<CFRef<diskSpeedWindowController*>>;
     auto* controller = new diskSpeedWindowController;
+    controllers->push_back(CFRef<diskSpeedWindowController*>::adopt(controller));
     controller->showWindow();
     return controller;
 }

@@ -1,5 +1,6 @@
 // The windows shown while it lives: as it ends, it closes every window shown since it was made
-// that is still open, so that what one test opened does not reach the tests after it.
+// that is still open (a new one, or one made earlier that was hidden then, such as a palette), so
+// that what one test opened does not reach the tests after it.
 #pragma once
 
 #include "core/window_services.h"
@@ -16,20 +17,20 @@ class ClosesWindowsItShows {
 public:
     ClosesWindowsItShows()
     {
-        for (NSWindow* window : NSWindow::windows())
+        for (NSWindow* window : NSWindow::orderedWindows())
             before_.push_back(CFRef<NSWindow*>::retain(window));
     }
     ~ClosesWindowsItShows() { closeShown(); }
     ClosesWindowsItShows(const ClosesWindowsItShows&) = delete;
     ClosesWindowsItShows& operator=(const ClosesWindowsItShows&) = delete;
 
-    // Closes, front first, each shown window that was not open before, as its close box would; a
+    // Closes, front first, each shown window that was not shown before, as its close box would; a
     // window that closing leaves open (it asked, and was kept) is hidden.
     void closeShown()
     {
         std::vector<CFRef<NSWindow*>> shown;
         for (NSWindow* window : NSWindow::windows()) {
-            if (window->isVisible() && !wasOpen(window))
+            if (window->isVisible() && !wasShown(window))
                 shown.push_back(CFRef<NSWindow*>::retain(window));
         }
         for (const CFRef<NSWindow*>& window : shown) {
@@ -47,7 +48,7 @@ private:
         const std::vector<NSWindow*> open = NSWindow::windows();
         return std::find(open.begin(), open.end(), window) != open.end();
     }
-    bool wasOpen(NSWindow* window) const
+    bool wasShown(NSWindow* window) const
     {
         return std::any_of(before_.begin(), before_.end(), [window](const CFRef<NSWindow*>& old) { return old.get() == window; });
     }
