@@ -12,26 +12,23 @@
 #include <vector>
 
 // Runs its action on every change of the preference store's key paths ("self.group.<pane>.<key>")
-// while it lives.
+// while it lives, of the shared store as it was made.
 class KQPreferenceObserver final : public NSKeyValueObserver {
 public:
-    KQPreferenceObserver(std::vector<CFStringRef> keyPaths, std::function<void()> action)
-        : keyPaths_(std::move(keyPaths)), action_(std::move(action))
+    KQPreferenceObserver(const std::vector<CFStringRef>& keyPaths, std::function<void()> action)
+        : action_(std::move(action))
     {
-        for (CFStringRef keyPath : keyPaths_)
+        for (CFStringRef keyPath : keyPaths)
             Quillmatch_Preferences::sharedQuillmatch_Preferences()->addObserverOfPlainKeyPath(this, keyPath);
     }
-    ~KQPreferenceObserver() override
-    {
-        for (CFStringRef keyPath : keyPaths_)
-            removeObserver_forKeyPath(Quillmatch_Preferences::sharedQuillmatch_Preferences(), this, keyPath);
-    }
+    // Its observations end with it, of the store it observed: the shared store may have been replaced
+    // since, or be gone at exit.
+    ~KQPreferenceObserver() override = default;
     KQPreferenceObserver(const KQPreferenceObserver&) = delete;
     KQPreferenceObserver& operator=(const KQPreferenceObserver&) = delete;
     void observeValueForKeyPath_ofObject_change_context(CFStringRef, NSObject*, CFDictionaryRef, void*) override { action_(); }
 
 private:
-    std::vector<CFStringRef> keyPaths_;
     std::function<void()> action_;
 };
 

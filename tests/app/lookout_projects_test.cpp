@@ -11,6 +11,7 @@
 #include "support/private_xdg_folders.h"
 #include "support/timeline_documents.h"
 #include "timeline/documents/complete_opening.h"
+#include "ui/preferences/preference_store.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,9 @@ protected:
     }
 
     const fs::path root_ = fs::temp_directory_path() / ("lookout-" + std::to_string(::getpid()));
+    // The preference store is made, when it is not yet, before the folders move: made inside them,
+    // it would go on saving into this test's folders after they are gone.
+    Quillmatch_Preferences* const preferences_ = Quillmatch_Preferences::sharedQuillmatch_Preferences();
     const testsupport::PrivateXdgFolders xdg_{root_};
 };
 

@@ -60,6 +60,16 @@ protected:
         ASSERT_TRUE(testsupport::runUntil([&] { return queuedWorkDone; }));
     }
 
+    // Runs the run loop until the work held for the first painted window has run: start-up writes
+    // the pane files then, and a first window is painted in whichever test starts first.
+    static void runWorkAfterFirstPaint()
+    {
+        ASSERT_TRUE(testsupport::runUntil([] { return first_paint_released(); }));
+        bool queuedWorkDone = false;
+        dispatch_async_main([&] { queuedWorkDone = true; });
+        ASSERT_TRUE(testsupport::runUntil([&] { return queuedWorkDone; }));
+    }
+
     static long agreementSetting()
     {
         long value = -1;
@@ -104,6 +114,7 @@ TEST_F(FirstStart, WritesDefaultsShowsTheAgreementOnceAndReadsBackNextTime)
     EXPECT_TRUE(agreement->dontShowAgainCheckBox()->performClick());
     EXPECT_TRUE(agreement->acceptButton()->performClick());
 
+    runWorkAfterFirstPaint();
     expectPaneFilesHoldDefaults();
     EXPECT_EQ(agreementSetting(), 1);
     EXPECT_TRUE(CL__End_User_Agreement_Controller_Y_::agreementAccepted());

@@ -12,6 +12,9 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -67,6 +70,8 @@ TEST(ActivityLog, WrittenLinesAreScrambledTimedAndDecodeBack)
 {
     KQLogActivity::setAllowLogging(false);
     KQLogActivity::create_logger();
+    // The run has one file: what earlier tests wrote to it stays before the lines of this one.
+    const std::size_t earlier = logBytes(KQLogActivity::get_log_file_path()).size();
     KQLogActivity::KQLogToFile(CFSTR("not while off"));
     KQLogActivity::setAllowLogging(true);
     KQLogActivity::KQLogToFile(CFSTR("Open file: /films/Match.TLcodes"));
@@ -79,7 +84,7 @@ TEST(ActivityLog, WrittenLinesAreScrambledTimedAndDecodeBack)
     EXPECT_TRUE(std::regex_match(file.filename().string(),
                                  std::regex(R"(Activity log \d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d( \(.+\))?\.ActivityLogger2)")))
         << file;
-    const std::string bytes = logBytes(file);
+    const std::string bytes = logBytes(file).substr(earlier);
     EXPECT_EQ(bytes.find("Open file"), std::string::npos);
     EXPECT_TRUE(bytes.ends_with("<E>\n"));
     EXPECT_TRUE(std::regex_match(KQLogActivity::decodedText(bytes),
@@ -89,10 +94,32 @@ TEST(ActivityLog, WrittenLinesAreScrambledTimedAndDecodeBack)
         << KQLogActivity::decodedText(bytes);
 }
 
+// Removes the files it was given as it ends, whether the test got through or not.
+class RemovedFiles {
+public:
+    explicit RemovedFiles(std::vector<fs::path> paths) : paths_(std::move(paths)) {}
+    ~RemovedFiles()
+    {
+        std::error_code ignored;
+        for (const fs::path& path : paths_)
+            fs::remove(path, ignored);
+    }
+    RemovedFiles(const RemovedFiles&) = delete;
+    RemovedFiles& operator=(const RemovedFiles&) = delete;
+
+private:
+    std::vector<fs::path> paths_;
+};
+
 TEST(ActivityLog, SettingsOnTheDesktopWinAndSayWhetherTheRunsFileIsKept)
 {
     const fs::path desktop = home() / "Desktop" / "debug.plist";
     const fs::path documents = home() / "Documents" / "debug.plist";
+    const fs::path folder = KQLogActivity::get_or_create_Path_to_Folder_for_activity_Logs();
+    const fs::path older = folder / "Activity log 2026-01-01 10.00.00.ActivityLogger2";
+    const fs::path newer = folder / "Activity log 2026-01-02 10.00.00.ActivityLogger2";
+    const RemovedFiles removed({desktop, documents, older, newer, folder / "notes.txt"});
+    KQLogActivity::create_logger();
     EXPECT_FALSE(KQLogActivity::get_path_to_ActivityLogger_plist());
     EXPECT_FALSE(KQLogActivity::get_activity_log_dictionary());
     writeSettings(documents, true, true);
@@ -103,9 +130,6 @@ TEST(ActivityLog, SettingsOnTheDesktopWinAndSayWhetherTheRunsFileIsKept)
     EXPECT_FALSE(KQLogActivity::allow_KEEP_log_file());
 
     // An earlier run that ended abnormally left its file; this run's file goes at the end.
-    const fs::path folder = KQLogActivity::get_or_create_Path_to_Folder_for_activity_Logs();
-    const fs::path older = folder / "Activity log 2026-01-01 10.00.00.ActivityLogger2";
-    const fs::path newer = folder / "Activity log 2026-01-02 10.00.00.ActivityLogger2";
     std::ofstream(older) << "x<E>\n";
     std::ofstream(newer) << "x<E>\n";
     std::ofstream(folder / "notes.txt") << "not a log";
@@ -125,11 +149,6 @@ TEST(ActivityLog, SettingsOnTheDesktopWinAndSayWhetherTheRunsFileIsKept)
     KQLogActivity::delete_log_file();
     EXPECT_FALSE(fs::exists(current));
     EXPECT_TRUE(fs::exists(newer));
-    fs::remove(desktop);
-    fs::remove(documents);
-    fs::remove(older);
-    fs::remove(newer);
-    fs::remove(folder / "notes.txt");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/window_types.h"
 #include "movie/movie_display_state.h"
 #include "movie/prep_items.h"
+#include "moviemaking/export/export_list_window.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/number.h"
@@ -226,6 +227,10 @@ TEST_F(SheetMovies, TheFenwyButtonSendsTheRowsMovieWithTheTimelineOfItsClips)
     prompts.queueSavePanelAnswer({true, (folder_ / "Export").string()});
     sheet_->Do_Ribbon_Button(kRibbonFenwyExport, 0);
     ASSERT_TRUE(testsupport::runUntil([&] { return fs::exists(folder_ / "Export.gzzip"); }, 60));
+    // The list of exports shows itself a moment after the export was added to it.
+    KQExportListWindowController* exports = KQExportListWindowController::existingSharedManager();
+    ASSERT_NE(exports, nullptr);
+    EXPECT_TRUE(testsupport::runUntil([&] { return exports->window()->isVisible(); }));
 
     const std::string script = "import sys, zipfile, json\n"
                                "z = zipfile.ZipFile(sys.argv[1])\n"
