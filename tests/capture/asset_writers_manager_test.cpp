@@ -565,12 +565,15 @@ TEST_F(PartWriterTest, ARecordingWithNoFolderToRecordIntoEndsWithTheReasonAndWri
 
 TEST_F(PartWriterTest, EachCompletedPartIsAnnouncedOnTheMainThreadWithItsURL)
 {
+    // The parts of this recording: a manager of an earlier test, at the same address, may still
+    // have its last announcement on the main queue.
     std::vector<std::string> announced;
     NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
     const auto token = centre->addObserver(kZBRecorderMoviePartDidCompleteNotification, &manager_, [&](const NSNotification& notification) {
         const auto url = static_cast<CFURLRef>(CFDictionaryGetValue(notification.userInfo(), kZBRecorderMoviePartURL));
-        const auto path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle));
-        announced.push_back(CFStringToUTF8(path.get()));
+        const std::string path = CFStringToUTF8(CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle)).get());
+        if (fs::path(path).parent_path() == folder_)
+            announced.push_back(path);
     });
     session_.startRunning();
     manager_.startRecordingWithOrientation(0);

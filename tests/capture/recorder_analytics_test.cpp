@@ -62,8 +62,9 @@ struct AnalyticsLogMark {
     std::size_t size = std::filesystem::exists(file) ? std::filesystem::file_size(file) : 0;
 };
 
-// The first line of the capture function written after the mark, waited for.
-std::string analyticsLogLine(const char* func, const AnalyticsLogMark& mark)
+// The first line of the capture function written after the mark that holds the text, waited for.
+// Recordings of other tests may still write their end lines, once their packages are measured.
+std::string analyticsLogLine(const char* func, const AnalyticsLogMark& mark, const std::string& holding = "")
 {
     std::string line;
     testsupport::runUntil([&] {
@@ -71,10 +72,15 @@ std::string analyticsLogLine(const char* func, const AnalyticsLogMark& mark)
         std::ifstream in(file, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         const size_t from = file == mark.file ? std::min(mark.size, text.size()) : 0;
-        const size_t at = text.find(std::string("Op=capture,Func=") + func, from);
-        if (at != std::string::npos && text.find("\r\n", at) != std::string::npos)
+        for (size_t at = text.find(std::string("Op=capture,Func=") + func, from);
+             at != std::string::npos && text.find("\r\n", at) != std::string::npos;
+             at = text.find(std::string("Op=capture,Func=") + func, at + 1)) {
             line = text.substr(at, text.find("\r\n", at) - at);
-        return !line.empty();
+            if (line.find(holding) != std::string::npos)
+                return true;
+        }
+        line.clear();
+        return false;
     });
     return line;
 }
@@ -130,7 +136,7 @@ TEST(CaptureAnalytics, TheRecorderManagersLinesCarryTheCaptureSettings)
 
     const AnalyticsLogMark beforeEnd;
     manager.logCaptureEnded();
-    const std::string end = analyticsLogLine("endCapture", beforeEnd);
+    const std::string end = analyticsLogLine("endCapture", beforeEnd, "type=AVF");
     EXPECT_NE(end.find("numberOfmovieParts=0"), std::string::npos) << end;
     EXPECT_NE(end.find("packageSize=0"), std::string::npos) << end;
     EXPECT_NE(end.find("numberOfFrameDropped=0"), std::string::npos) << end;

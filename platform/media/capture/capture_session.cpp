@@ -61,7 +61,8 @@ struct CaptureQueued {
     CaptureSample sample;
     FrameHandle frame;
     std::string endError;
-    size_t bytes = 0;   // of the frame's buffers
+    size_t bytes = 0;             // of the frame's buffers
+    bool pacedByClock = false;    // from an input that delivers as its clock runs
 };
 
 size_t frameBytes(const AVFrame& frame)
@@ -198,6 +199,7 @@ struct CaptureSession::State {
     // which is dropped when there is none.
     void push(CaptureQueued item, bool pacedByClock)
     {
+        item.pacedByClock = pacedByClock;
         std::unique_lock lock(queueMutex);
         const bool picture = item.frame && item.sample.mediaType == CaptureMediaType::Video;
         if (picture && pacedByClock && !pictureRoom()) {
@@ -473,7 +475,7 @@ std::size_t CaptureSession::samplesWaiting() const
 {
     std::lock_guard lock(state_->queueMutex);
     return static_cast<std::size_t>(
-        std::count_if(state_->queue.begin(), state_->queue.end(), [](const CaptureQueued& item) { return item.frame != nullptr; }));
+        std::count_if(state_->queue.begin(), state_->queue.end(), [](const CaptureQueued& item) { return item.frame && item.pacedByClock; }));
 }
 
 bool CaptureSession::isRunning() const

@@ -118,8 +118,9 @@ public:
     void stopRunning();
     bool isRunning() const;
     CaptureQueueDepth queueDepth() const;
-    // How many captured samples wait for the output thread now: each reaches the sample handler
-    // before any sample captured after this call.
+    // How many samples of the inputs paced by their clock (devices, paced test sources) wait for
+    // the output thread now: each reaches the sample handler before any sample captured after
+    // this call. An input read as fast as it decodes is ahead of the clock: none of it counts.
     std::size_t samplesWaiting() const;
 
 private:
