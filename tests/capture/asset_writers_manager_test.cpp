@@ -631,6 +631,31 @@ class SlowEncoderTest : public PartWriterTest {
 protected:
     CaptureSource source() const override { return TestCameraSource(160, 120, kFramesPerSecond, true, true); }
 
+    // The seconds of pictures and of sound in the recording's one part, and its pictures.
+    struct Lengths {
+        double pictureSeconds = 0;
+        double soundSeconds = 0;
+        SInt64 pictures = 0;
+    };
+    Lengths onlyPartLengths()
+    {
+        Lengths lengths;
+        const auto parts = completedParts();
+        EXPECT_EQ(parts.size(), 1u);
+        const auto file = parts.size() == 1 ? MediaFile::open(parts[0].first) : nullptr;
+        EXPECT_TRUE(file);
+        for (const MediaStream& stream : file ? file->streams() : std::vector<MediaStream>{}) {
+            const double seconds = static_cast<double>(stream.duration) * stream.timeBase.num / stream.timeBase.den;
+            if (stream.mediaType == 'vide') {
+                lengths.pictureSeconds = seconds;
+                lengths.pictures = stream.sampleCount;
+            } else if (stream.mediaType == 'soun') {
+                lengths.soundSeconds = seconds;
+            }
+        }
+        return lengths;
+    }
+
     void recordWithAStall(std::chrono::milliseconds stall)
     {
         std::atomic<int> pictures = 0;
@@ -686,20 +711,9 @@ TEST_F(SlowEncoderTest, AStopWhileTheEncoderIsBehindKeepsWhatWasCapturedBeforeIt
     std::this_thread::sleep_for(1s);   // a second of samples waits behind the stalled encoder
     const double stoppedAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     stopAndWait();
-    const auto parts = completedParts();
-    ASSERT_EQ(parts.size(), 1u);
-    const auto file = MediaFile::open(parts[0].first);
-    ASSERT_TRUE(file);
-    double pictureSeconds = 0, soundSeconds = 0;
-    for (const MediaStream& stream : file->streams()) {
-        const double seconds = static_cast<double>(stream.duration) * stream.timeBase.num / stream.timeBase.den;
-        if (stream.mediaType == 'vide')
-            pictureSeconds = seconds;
-        else if (stream.mediaType == 'soun')
-            soundSeconds = seconds;
-    }
-    EXPECT_GT(pictureSeconds, stoppedAt - 0.3) << "the pictures up to the stop, asked " << stoppedAt << " s in";
-    EXPECT_NEAR(soundSeconds, pictureSeconds, 0.1) << "as much sound as pictures";
+    const Lengths part = onlyPartLengths();
+    EXPECT_GT(part.pictureSeconds, stoppedAt - 0.3) << "the pictures up to the stop, asked " << stoppedAt << " s in";
+    EXPECT_NEAR(part.soundSeconds, part.pictureSeconds, 0.1) << "as much sound as pictures";
 }
 
 // The whole program held up for a while, as a starved machine holds it: a child process stops it
@@ -725,21 +739,7 @@ TEST_F(SlowEncoderTest, ARecordingHeldUpKeepsItsSoundAndGoesOnWithItsPictures)
     }
     waitForRecorded(1.0 + kHeldSeconds + 2.0);
     stopAndWait();
-    const auto parts = completedParts();
-    ASSERT_EQ(parts.size(), 1u);
-    const auto file = MediaFile::open(parts[0].first);
-    ASSERT_TRUE(file);
-    double pictureSeconds = 0, soundSeconds = 0;
-    SInt64 pictures = 0;
-    for (const MediaStream& stream : file->streams()) {
-        const double seconds = static_cast<double>(stream.duration) * stream.timeBase.num / stream.timeBase.den;
-        if (stream.mediaType == 'vide') {
-            pictureSeconds = seconds;
-            pictures = stream.sampleCount;
-        } else if (stream.mediaType == 'soun') {
-            soundSeconds = seconds;
-        }
-    }
+    const auto [pictureSeconds, soundSeconds, pictures] = onlyPartLengths();
     EXPECT_NEAR(soundSeconds, pictureSeconds, 0.1) << "all the sound, the time held up too";
     EXPECT_GE(pictures, static_cast<SInt64>((pictureSeconds - kHeldSeconds - 0.5) * kFramesPerSecond))
         << "the pictures but those of the time held up, in " << pictureSeconds << " s";
