@@ -308,6 +308,8 @@ void watchScreens(NSApplication* application, QGuiApplication& qt)
 NSApplication::NSApplication() : state_(std::make_unique<State>())
 {
     QCoreApplication::setApplicationName(QStringLiteral("Quillmatch"));
+    // The installed desktop entry, which gives the windows their icon and name in the desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillmatch"));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     platform::installStandardIconStyle();
 
