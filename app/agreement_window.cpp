@@ -76,6 +76,7 @@ void CL__End_User_Agreement_Controller_Y_::loadWindow()
     auto* window = new KQEulaWindow(NSMakeRect(0, 0, kContentWidth, kContentHeight), NSWindowStyleMaskTitled);
     window->setTitle(KQTranslate(CFSTR("End User License Agreement"), CFSTR("end user agreement window")));
     window->setReleasedWhenClosed(false);
+    window->setShowsMainMenu(false);   // answered by its buttons before any command
     auto* content = new NSView(NSMakeRect(0, 0, kContentWidth, kContentHeight));
     NSWindow_setContentView(window, content);
     content->release();

@@ -121,6 +121,7 @@ ConnectionEditor::ConnectionEditor(int id, const COMM__connection* connection) :
     window_ = new NSWindow(NSMakeRect(200, 200, kEditWidth, kEditHeight), NSWindowStyleMaskTitled | NSWindowStyleMaskClosable);
     window_->setTitle(editorText(editorTr(discovered_ ? "Automatic connection" : "Connection")).get());
     window_->setReleasedWhenClosed(true);
+    window_->setShowsMainMenu(false);   // its commands are its buttons
     window_->setDelegate(this);
     auto* content = new NSView(NSMakeRect(0, 0, kEditWidth, kEditHeight));
     NSWindow_setContentView(window_, content);

@@ -109,6 +109,8 @@ TEST_F(FirstStart, WritesDefaultsShowsTheAgreementOnceAndReadsBackNextTime)
     startAgain();
     CL__End_User_Agreement_Controller_Y_* agreement = agreementShown();
     ASSERT_NE(agreement, nullptr);
+    EXPECT_FALSE(agreement->window()->showsMainMenu()) << "answered by its buttons, before any command";
+    EXPECT_EQ(agreement->window()->barsAboveContentHeight(), 0);
     EXPECT_FALSE(CL__End_User_Agreement_Controller_Y_::agreementAccepted());
     EXPECT_EQ(agreement->dontShowAgainCheckBox()->state(), NSControlStateValueOff);
     EXPECT_TRUE(agreement->dontShowAgainCheckBox()->performClick());

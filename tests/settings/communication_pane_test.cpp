@@ -176,6 +176,8 @@ TEST_F(CommunicationPaneTest, TheEditorAddsAndChangesConnections)
     commButton(window, "Add")->performClick();
     NSWindow* editor = COMM__edit_window_if_open();
     ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(editor->showsMainMenu()) << "its commands are its buttons";
+    EXPECT_EQ(editor->barsAboveContentHeight(), 0);
     std::vector<NSTextField*> fields = commFields(editor);   // address, port, time-out, password
     ASSERT_EQ(fields.size(), 4u);
     EXPECT_EQ(CFStringToUTF8(fields[1]->stringValue()), "9093");
