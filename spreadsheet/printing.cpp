@@ -5,7 +5,12 @@
 #include "core/window_types.h"
 #include "core/console.h"
 #include "core/services.h"
+#include "core/text/translation.h"
 #include "platform/appkit/application.h"
+#include "platform/appkit/controls/prompt.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/windows/window.h"
+#include "ui/command_targets.h"
 #include "platform/toolbox/memory.h"
 #include "ui/dialogs/messages.h"
 #include "ui/preferences/preferences_folder.h"
@@ -51,6 +56,40 @@ WindowRef frontPrintableWindow()
             return window;
     }
     return nullptr;
+}
+
+std::string titleOf(WindowRef window)
+{
+    CFStringRef title = nullptr;
+    if (CopyWindowTitleAsCFString(window, &title) != noErr || !title)
+        return {};
+    const auto held = CFRef<CFStringRef>::adopt(title);
+    return CFStringToUTF8(title);
+}
+
+// The translated text with "^0" replaced by the window's title.
+std::string namingWindow(CFStringRef english, WindowRef window)
+{
+    std::string text = CFStringToUTF8(KQTranslate(english, CFSTR("print command")));
+    if (const auto at = text.find("^0"); at != std::string::npos)
+        text.replace(at, 2, titleOf(window));
+    return text;
+}
+
+// The print command prints the front printable window, which need not be the window in front (a
+// timeline does not print): the analyst is told which window will print first. True to print it.
+bool printingThisWindowIsConfirmed(WindowRef printable)
+{
+    const WindowRef front = FrontWindow_NF();
+    if (!front || front == printable)
+        return true;
+    platform::Alert alert;
+    alert.messageText = namingWindow(CFSTR("\"^0\" cannot be printed."), front);
+    alert.informativeText = namingWindow(CFSTR("The window \"^0\" behind it will be printed."), printable);
+    alert.buttons = {CFStringToUTF8(KQTranslate(CFSTR("Print"), CFSTR("print command"))),
+                     CFStringToUTF8(KQTranslate(CFSTR("Cancel"), CFSTR("print command")))};
+    alert.style = platform::AlertStyle::informational;
+    return platform::prompts().runAlert(alert) == 0;
 }
 
 }  // namespace
@@ -186,7 +225,14 @@ SInt32 Print_Preview()
 
 void DoMenu_Do_Print()
 {
-    if (!frontPrintableWindow())
+    const WindowRef printable = frontPrintableWindow();
+    if (!printable) {
+        if (const WindowRef front = FrontWindow_NF())
+            Msg(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(namingWindow(
+                    CFSTR("\"^0\" cannot be printed: spreadsheets, matrices and movies print."), front))).get());
+        return;
+    }
+    if (!printingThisWindowIsConfirmed(printable))
         return;
     Display_Print_Dialog_and_PRINT();
     NSApplication::sharedApplication()->activateIgnoringOtherApps(true);

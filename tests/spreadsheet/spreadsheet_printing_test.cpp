@@ -7,6 +7,7 @@
 #include "spreadsheet/printing.h"
 #include "platform/appkit/printing.h"
 #include "platform/appkit/views/window.h"
+#include "support/environment.h"
 #include "support/scoped_window_kind.h"
 #include "ui/windows/window_registry.h"
 
@@ -258,12 +259,57 @@ TEST_F(SheetTest, OtherWindowsPrintThePagesTheirKindDraws)
         const auto pdf = folder_ / "kind.pdf";
         std::filesystem::remove(pdf);
         PrintToPdf dialog(pdf);
+        testsupport::scriptedPrompts().reset();
         DoMenu_Do_Print();
         EXPECT_EQ(dialog.shown, c.printable);
+        // A window that cannot print says so rather than doing nothing.
+        EXPECT_EQ(testsupport::scriptedPrompts().shown().size(), c.printable ? 0u : 1u);
         EXPECT_EQ(kind.drawn, c.drawn);
         EXPECT_EQ(kind.contexts, static_cast<int>(c.drawn.size()));
         if (!c.drawn.empty())
             EXPECT_EQ(pdfPages(pdf), static_cast<int>(c.drawn.size()));
         DisposeWindow(window->windowRef_());
     }
+}
+
+// The print command prints the front printable window: with a window in front that does not print
+// (a timeline), the analyst is told which window behind it will print, and may cancel.
+TEST_F(SheetTest, PrintingAWindowBehindTheFrontOneIsAskedFirst)
+{
+    constexpr SInt32 kType = 5004;
+    SPREAD_SHEET_class__& sheet = make(KQSpreadsheetType_Statistical, 2, 2);
+    ShowWindow(sheet.window_ref);
+    const ScopedWindowKind notPrinting(kType, std::make_unique<PageRecordingKind>(false, std::nullopt));
+    auto* front = new NSWindow(NSMakeRect(120, 120, 300, 200), NSWindowStyleMaskTitled);
+    front->setTitle(CFSTR("Final"));
+    int object = 0;
+    WINDOW_LIST_PRV__Add_Window(front, kType, &object, kType);
+    front->orderFront();
+    CFStringRef title = nullptr;
+    ASSERT_EQ(CopyWindowTitleAsCFString(sheet.window_ref, &title), noErr);
+    const std::string sheetTitle = CFStringToUTF8(CFRef<CFStringRef>::adopt(title).get());
+    ASSERT_FALSE(sheetTitle.empty());
+    auto& prompts = testsupport::scriptedPrompts();
+    struct Case {
+        int button;
+        int printed;
+    } cases[] = {{1, 0}, {0, 1}};   // Cancel, Print
+    for (const Case& c : cases) {
+        const auto pdf = folder_ / "behind.pdf";
+        std::filesystem::remove(pdf);
+        PrintToPdf dialog(pdf);
+        prompts.reset();
+        prompts.queueAnswer(c.button);
+        DoMenu_Do_Print();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        const platform::Alert& asked = prompts.shown()[0].alert;
+        EXPECT_EQ(asked.messageText, "\"Final\" cannot be printed.");
+        EXPECT_EQ(asked.informativeText, "The window \"" + sheetTitle + "\" behind it will be printed.");
+        EXPECT_EQ(asked.buttons, (std::vector<std::string>{"Print", "Cancel"}));
+        EXPECT_EQ(dialog.shown, c.printed);
+        if (c.printed)
+            EXPECT_GE(pdfPages(pdf), 1);
+    }
+    prompts.reset();
+    DisposeWindow(front->windowRef_());
 }
