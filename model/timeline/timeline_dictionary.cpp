@@ -195,7 +195,7 @@ void setMovieView(CFMutableDictionaryRef d, Time_Line__& timeline, const Timelin
 {
     if (!state.movie_window)
         return;
-    CFDictionarySetValue(d, CFSTR("window_rectangle_movie"), rectangleDictionary(state.movie_window).get());
+    CFDictionarySetValue(d, CFSTR("window_rectangle_movie"), rectangleDictionary(*state.movie_window).get());
     if (!state.movie_attached)
         return;
     double start = 0;

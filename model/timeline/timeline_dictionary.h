@@ -19,6 +19,7 @@
 #include "row_instances_copy.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -26,9 +27,13 @@ class NSWindow;
 class Time_Line__;
 struct row_struct;
 
+// "window_rectangle_movie" holds the source movie window's content rectangle with a bar of this
+// height below the movie, whatever the window's own bars; opening takes it off again.
+inline constexpr SInt16 kStoredMovieBarHeight = 21;
+
 // What the windows of a timeline add to its whole dictionary, as they see it now.
 struct TimelineWindowState {
-    WindowRef movie_window = nullptr;    // the live source movie window; null: none
+    std::optional<Rect> movie_window;    // the source movie window as "window_rectangle_movie" keeps it; none: no window
     bool movie_attached = false;         // the movie window holds a movie
     bool movie_loops = false;
     CFURLRef recent_matrix = nullptr;    // the matrix last quick-opened from the timeline window; not retained

@@ -26,6 +26,7 @@
 #include "model/timeline/streamed_instances.h"
 #include "model/timeline/timeline_rows_xml.h"
 #include "model/timeline/time_line.h"
+#include "model/timeline/timeline_dictionary.h"
 #include "model/timeline/time_transform.h"
 #include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
@@ -381,14 +382,14 @@ std::string pathOf(const FSRef* file)
 
 // ---- The source movie ----
 
-// The movie window's rectangle: "window_rectangle_movie" with 21 taken from its bottom, else the default.
+// The movie window's rectangle: "window_rectangle_movie" without its bar, else the default.
 Rect movieRectangle(CFDictionaryRef dictionary)
 {
     CFDictionaryRef stored = dictionaryValue(dictionary, CFSTR("window_rectangle_movie"));
     if (!stored || g_QUICK_OPEN_TIMELINES_for_SEARCH)
         return Rect{100, 0, 340, 320};
     const auto side = [&](CFStringRef key) { return static_cast<SInt16>(std::clamp<SInt64>(integerValue(stored, key), -32768, 32767)); };
-    return Rect{side(CFSTR("top")), side(CFSTR("left")), static_cast<SInt16>(std::max(side(CFSTR("bottom")) - 21, -32768)),
+    return Rect{side(CFSTR("top")), side(CFSTR("left")), static_cast<SInt16>(std::max(side(CFSTR("bottom")) - kStoredMovieBarHeight, -32768)),
                 side(CFSTR("right"))};
 }
 

@@ -228,7 +228,11 @@ TimelineWindowState Timeline_Window_State_for_Dictionary(const Time_Line__& time
 {
     TimelineWindowState state;
     if (const Source_Movie_Class__* source = timeline.Get_Source_Movie_Class(); source && NSWindow::isLive(source->ns_window)) {
-        state.movie_window = source->window_ref;
+        Rect content{};
+        if (GetWindowBounds(source->window_ref, kWindowContentRgn, &content) == noErr) {
+            content.bottom = static_cast<SInt16>(content.bottom - source->Bottom_Bar_Height() + kStoredMovieBarHeight);
+            state.movie_window = content;
+        }
         state.movie_attached = static_cast<bool>(source->qt_movie);
         state.movie_loops = state.movie_attached && source->qt_movie.get()->loops();
     }

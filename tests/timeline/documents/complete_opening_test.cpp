@@ -776,4 +776,30 @@ TEST_F(CompleteOpening, TheMovieWindowsPlaceAndViewGoIntoTheDictionaryAndComeBac
     EXPECT_DOUBLE_EQ(end, 6);
 }
 
+// The movie window comes back at the size and place it was saved with, save after save.
+TEST_F(CompleteOpening, TheMovieWindowKeepsItsSizeOverSavesAndReopens)
+{
+    Time_Line__* timeline = open(timelineFile("Match.TLcodes", true));
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
+    Rect first{};
+    ASSERT_EQ(GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowContentRgn, &first), noErr);
+    for (int round = 1; round <= 3; ++round) {
+        const fs::path file = folder_ / ("Round " + std::to_string(round) + ".TLcodes");
+        testsupport::scriptedPrompts().queueSavePanelAnswer({true, file.string(), false});
+        TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline->ns_window(), timeline->window_ref(), 1);
+        delete timeline;
+        timeline = open(file);
+        ASSERT_NE(timeline, nullptr);
+        ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
+        Rect now{};
+        ASSERT_EQ(GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowContentRgn, &now), noErr);
+        EXPECT_EQ(now.right - now.left, first.right - first.left) << "round " << round;
+        EXPECT_EQ(now.bottom - now.top, first.bottom - first.top) << "round " << round;
+        EXPECT_EQ(now.left, first.left) << "round " << round;
+        EXPECT_EQ(now.top, first.top) << "round " << round;
+    }
+    delete timeline;
+}
+
 }  // namespace
