@@ -27,6 +27,7 @@
 #include "ui/port_accessors.h"
 #include "ui/windows/screen_updates.h"
 #include "ui/translation.h"
+#include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
 #include "ui/windows/window_titles.h"
 
@@ -261,12 +262,33 @@ Rect KQRotateRect90Degrees(Rect rect)
     return Rect{rect.top, rect.left, static_cast<SInt16>(rect.top + width), static_cast<SInt16>(rect.left + height)};
 }
 
-void KQDecreaseMovieSizeIfItIsTooBig(NSWindow* window)
+namespace {
+
+// Wider than a turned movie may be, or its window larger than the available area of the main screen.
+bool tooBigForTheScreen(NSWindow* window)
 {
     Rect box{};
     MOVIE__GetMovieBox_SIZE(window, &box);
-    if (box.right - box.left > kWidestRotatedBox && window)
+    if (box.right - box.left > kWidestRotatedBox)
+        return true;
+    Rect frame{};
+    if (GetWindowBounds(window->windowRef_(), kWindowStructureRgn, &frame) != noErr)
+        return false;
+    const Rect available = Get_Available_Window_Position_Rect_Main_Screen();
+    return frame.right - frame.left > available.right - available.left || frame.bottom - frame.top > available.bottom - available.top;
+}
+
+}  // namespace
+
+// A turned movie stands as tall as it was wide: it is halved until its window fits the screen,
+// then moved onto it.
+void KQDecreaseMovieSizeIfItIsTooBig(NSWindow* window)
+{
+    if (!window)
+        return;
+    for (SInt32 halving = 0; halving < kBoxHalvings && tooBigForTheScreen(window); ++halving)
         MOVIE_RESIZE__Double_or_Halve_Movie_Size(window->windowRef_(), -1, 0);
+    std::ignore = Move_Window_On_MAIN_Screen_If_Necessary(window->windowRef_());
 }
 
 SInt32 KQMovieRotateFrontMovie90Degrees()

@@ -26,7 +26,8 @@ void KQRememberTheNumberOfTimesWindowHasBeenRotated90Degrees(NSWindow* window, S
 SInt32 KQGetTheNumberOfTimesWindowHasBeenRotated90Degrees(NSWindow* window);
 // The rectangle turned about its top-left corner: right = left + height, bottom = top + width.
 Rect KQRotateRect90Degrees(Rect rect);
-// When the box is wider than 600 points, the front movie is reduced one size step.
+// The movie is halved while its box is wider than 600 points or its window larger than the main
+// screen's available area (at most four times); the window is then moved onto that screen.
 void KQDecreaseMovieSizeIfItIsTooBig(NSWindow* window);
 
 // "Flip movie horizontally": the front movie's picture mirrored left to right, written and shown as

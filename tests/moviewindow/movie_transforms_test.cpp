@@ -1,16 +1,20 @@
 // Rotating and flipping the front movie, overlaying and combining instance movies, and removing
 // text tracks.
 #include "core/cocoa_extensions.h"
+#include "movie/movie_control.h"
 #include "movie/movie_display_state.h"
 #include "movie/track_editing.h"
 #include "movie/track_offsets.h"
 #include "tests/movie/movie_windows_fixture.h"
 #include "moviewindow/movie_transforms.h"
+#include "moviewindow/movie_window_sizes.h"
 #include "platform/media/movie_editing.h"
 #include "moviemaking/export/export_controller.h"
 #include "moviemaking/export/qtmovie_export.h"
 #include "moviemaking/export/segment_insertion.h"
 #include "support/environment.h"
+#include "platform/toolbox/windows/window.h"
+#include "ui/port_accessors.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +104,30 @@ TEST_F(MovieTransformsTest, RotatingTurnsThePictureAQuarterEachTimeAndCountsTheT
         EXPECT_NEAR(transformSeconds(display->q_Movie_MD), 1.0, 0.11);
     }
     EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+}
+
+// A wide movie turned upright at its natural size stands taller than the screen: it is made
+// smaller until its window lies within the screen's available area.
+TEST_F(MovieTransformsTest, ATurnedMovieFitsTheScreen)
+{
+    const Rect available = Get_Available_Window_Position_Rect_Main_Screen();
+    const SInt32 height = available.bottom - available.top;
+    ASSERT_GT(height, 200);
+    // Narrower than the width that the turn reduces by itself once it stands.
+    Movie_Display_Class__* display = instanceMovie("broad.mov", 5, 0, (height + 200) / 2 * 2, 560);
+    ASSERT_EQ(MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(0), 0);   // its natural size
+    Rect box{};
+    MOVIE__GetMovieBox_SIZE(display->c_ns_Window_MD, &box);
+    ASSERT_GT(box.right - box.left, height);
+    const Movie before = display->q_Movie_MD;
+    ASSERT_EQ(KQMovieRotateFrontMovie90Degrees(), 0);
+    ASSERT_TRUE(shownAfterExport(display, before));
+    Rect frame{};
+    ASSERT_EQ(GetWindowBounds(display->window_Ref_MD, kWindowStructureRgn, &frame), noErr);
+    EXPECT_GE(frame.top, available.top);
+    EXPECT_LE(frame.bottom, available.bottom) << "a window " << frame.bottom - frame.top << " high on a screen of " << height;
+    EXPECT_GE(frame.left, available.left);
+    EXPECT_LE(frame.right, available.right);
 }
 
 TEST_F(MovieTransformsTest, FlippingKeepsTheSizeAndMirrorsThePicture)
