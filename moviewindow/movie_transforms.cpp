@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -264,12 +265,12 @@ Rect KQRotateRect90Degrees(Rect rect)
 
 namespace {
 
-// Wider than a turned movie may be, or its window larger than the available area of the main screen.
-bool tooBigForTheScreen(NSWindow* window)
+// Wider than the box may be, or its window larger than the available area of the main screen.
+bool tooBigForTheScreen(NSWindow* window, SInt16 widestBox)
 {
     Rect box{};
     MOVIE__GetMovieBox_SIZE(window, &box);
-    if (box.right - box.left > kWidestRotatedBox)
+    if (box.right - box.left > widestBox)
         return true;
     Rect frame{};
     if (GetWindowBounds(window->windowRef_(), kWindowStructureRgn, &frame) != noErr)
@@ -278,17 +279,23 @@ bool tooBigForTheScreen(NSWindow* window)
     return frame.right - frame.left > available.right - available.left || frame.bottom - frame.top > available.bottom - available.top;
 }
 
-}  // namespace
-
-// A turned movie stands as tall as it was wide: it is halved until its window fits the screen,
-// then moved onto it.
-void KQDecreaseMovieSizeIfItIsTooBig(NSWindow* window)
+// Halves the movie until it is no wider than the box may be and its window fits the screen, then
+// moves the window onto it.
+void shrinkToTheScreen(NSWindow* window, SInt16 widestBox)
 {
     if (!window)
         return;
-    for (SInt32 halving = 0; halving < kBoxHalvings && tooBigForTheScreen(window); ++halving)
+    for (SInt32 halving = 0; halving < kBoxHalvings && tooBigForTheScreen(window, widestBox); ++halving)
         MOVIE_RESIZE__Double_or_Halve_Movie_Size(window->windowRef_(), -1, 0);
     std::ignore = Move_Window_On_MAIN_Screen_If_Necessary(window->windowRef_());
+}
+
+}  // namespace
+
+// A turned movie stands as tall as it was wide.
+void KQDecreaseMovieSizeIfItIsTooBig(NSWindow* window)
+{
+    shrinkToTheScreen(window, kWidestRotatedBox);
 }
 
 SInt32 KQMovieRotateFrontMovie90Degrees()
@@ -326,7 +333,11 @@ SInt32 Flip_movie_horizontally()
         return -1;
     if (KQWarnIfThereIsMoreThan1VideoTrack(front.movie, PSTR("Only movies with single video tracks can be flipped.")) != 0)
         return -1;
-    return exportTransformed(front, 0, true, [](WindowRef) {}) ? 0 : -1;
+    return exportTransformed(front, 0, true, [](WindowRef shown) {
+               shrinkToTheScreen(NSWindow::fromWindowRef(shown), std::numeric_limits<SInt16>::max());
+           })
+               ? 0
+               : -1;
 }
 
 // ---- Counting instance movies ----

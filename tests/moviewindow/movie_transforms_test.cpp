@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,27 +108,33 @@ TEST_F(MovieTransformsTest, RotatingTurnsThePictureAQuarterEachTimeAndCountsTheT
 }
 
 // A wide movie turned upright at its natural size stands taller than the screen: it is made
-// smaller until its window lies within the screen's available area.
-TEST_F(MovieTransformsTest, ATurnedMovieFitsTheScreen)
+// smaller until its window lies within the screen's available area, and stays so when flipped.
+TEST_F(MovieTransformsTest, ATurnedOrFlippedMovieFitsTheScreen)
 {
     const Rect available = Get_Available_Window_Position_Rect_Main_Screen();
     const SInt32 height = available.bottom - available.top;
     ASSERT_GT(height, 200);
     // Narrower than the width that the turn reduces by itself once it stands.
     Movie_Display_Class__* display = instanceMovie("broad.mov", 5, 0, (height + 200) / 2 * 2, 560);
+    using Transform = SInt32 (*)();
+    const std::pair<const char*, Transform> steps[] = {{"turned", KQMovieRotateFrontMovie90Degrees},
+                                                       {"flipped", Flip_movie_horizontally}};
     ASSERT_EQ(MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(0), 0);   // its natural size
     Rect box{};
     MOVIE__GetMovieBox_SIZE(display->c_ns_Window_MD, &box);
     ASSERT_GT(box.right - box.left, height);
-    const Movie before = display->q_Movie_MD;
-    ASSERT_EQ(KQMovieRotateFrontMovie90Degrees(), 0);
-    ASSERT_TRUE(shownAfterExport(display, before));
-    Rect frame{};
-    ASSERT_EQ(GetWindowBounds(display->window_Ref_MD, kWindowStructureRgn, &frame), noErr);
-    EXPECT_GE(frame.top, available.top);
-    EXPECT_LE(frame.bottom, available.bottom) << "a window " << frame.bottom - frame.top << " high on a screen of " << height;
-    EXPECT_GE(frame.left, available.left);
-    EXPECT_LE(frame.right, available.right);
+    for (const auto& [what, transform] : steps) {
+        SCOPED_TRACE(what);
+        const Movie before = display->q_Movie_MD;
+        ASSERT_EQ(transform(), 0);
+        ASSERT_TRUE(shownAfterExport(display, before));
+        Rect frame{};
+        ASSERT_EQ(GetWindowBounds(display->window_Ref_MD, kWindowStructureRgn, &frame), noErr);
+        EXPECT_GE(frame.top, available.top);
+        EXPECT_LE(frame.bottom, available.bottom) << "a window " << frame.bottom - frame.top << " high on a screen of " << height;
+        EXPECT_GE(frame.left, available.left);
+        EXPECT_LE(frame.right, available.right);
+    }
 }
 
 TEST_F(MovieTransformsTest, FlippingKeepsTheSizeAndMirrorsThePicture)
