@@ -10,6 +10,7 @@
 #include "ui/cocoa_translation.h"
 #include "core/logging.h"
 #include "ui/preferences/preference_store.h"
+#include "ui/windows/best_screen.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
@@ -20,6 +21,8 @@ constexpr long kPreferencesWindowType = 161;
 constexpr CGFloat kListWidth = 170;
 constexpr CGFloat kListRowHeight = 20;
 constexpr CGFloat kButtonRowHeight = 36;
+constexpr CGFloat kScrollerWidth = 16;
+constexpr CGFloat kScreenInset = 3;   // as windows are moved onto the screen
 constexpr CGFloat kWindowButtonWidth = 90;
 const CFStringRef kStartIndexKey = CFSTR("pref_start_index");
 const CFStringRef kWindowTopKey = CFSTR("PREF__window_y_top");
@@ -351,27 +354,54 @@ void preferences_WX::outlineViewSelectionDidChange(NSOutlineView*)
     placePane(list_[static_cast<std::size_t>(row)].view.get());
 }
 
+NSScrollView* preferences_WX::paneScroller(NSView* paneView)
+{
+    if (!m_paneScroller) {
+        m_paneScroller = CFRef<NSScrollView*>::adopt(new NSScrollView(NSMakeRect(0, 0, 1, 1)));
+        m_paneScroller->setHasVerticalScroller(true);
+    }
+    if (m_paneScroller->documentView() != paneView)
+        m_paneScroller->setDocumentView(paneView);
+    return m_paneScroller.get();
+}
+
 void preferences_WX::placePane(KQPreferencePane* pane)
 {
     NSView* paneView = pane->view();
-    for (NSView* shown : std::vector<NSView*>(m_selectionView->subviews()))
-        if (shown != paneView)
-            shown->removeFromSuperview();
-    if (paneView->superview() != m_selectionView)
-        m_selectionView->addSubview(paneView);
-    // The window fits the pane below the buttons, never shorter than the list needs.
-    const NSSize paneSize = paneView->frame().size;
-    const CGFloat rightWidth = std::max(m_max_width, m_buttons->frame().size.width + 9);
-    const CGFloat height = std::max(min_height_of_leftView(), paneSize.height + kButtonRowHeight);
     NSWindow* window = this->window();
-    const NSRect frame = window->frame();
-    const NSRect content = window->contentRectForFrameRect(frame);
+    const NSRect content = window->contentRectForFrameRect(window->frame());
+    const NSSize paneSize = paneView->frame().size;
+    // The window fits the pane below the buttons, never shorter than the list needs; a pane taller
+    // than the screen's available area scrolls inside a window that fits it.
+    const NSRect screen = q_SCREEN__Get_Available_Screen_NSRect(0);
+    const CGFloat decoration = window->frameRectForContentRect(content).size.height - content.size.height;
+    const CGFloat tallest = screen.size.height - 2 * kScreenInset - decoration;
+    const bool scrolls = tallest > min_height_of_leftView() && paneSize.height + kButtonRowHeight > tallest;
+    NSView* shown = scrolls ? paneScroller(paneView) : paneView;
+    for (NSView* other : std::vector<NSView*>(m_selectionView->subviews()))
+        if (other != shown)
+            other->removeFromSuperview();
+    if (!scrolls && m_paneScroller && m_paneScroller->documentView() == paneView)
+        m_paneScroller->setDocumentView(nullptr);
+    if (shown->superview() != m_selectionView)
+        m_selectionView->addSubview(shown);
+    const CGFloat scroller = scrolls ? kScrollerWidth : 0;
+    const CGFloat rightWidth = std::max(m_max_width + scroller, m_buttons->frame().size.width + 9);
+    const CGFloat height = scrolls ? tallest : std::max(min_height_of_leftView(), paneSize.height + kButtonRowHeight);
     const CGFloat top = content.origin.y + content.size.height;
     const NSRect fitted = NSMakeRect(content.origin.x, top - height, kListWidth + 1 + rightWidth, height);
     window->setContentMinSize(fitted.size);
     window->setContentMaxSize(fitted.size);
-    window->setFrame_display(window->frameRectForContentRect(fitted), true);
-    paneView->setFrameOrigin(NSMakePoint(0, m_selectionView->frame().size.height - paneSize.height));
+    NSRect framed = window->frameRectForContentRect(fitted);
+    if (framed.size.height + 2 * kScreenInset <= screen.size.height)
+        framed.origin.y = std::clamp(framed.origin.y, screen.origin.y + kScreenInset, NSMaxY(screen) - kScreenInset - framed.size.height);
+    window->setFrame_display(framed, true);
+    if (scrolls) {
+        shown->setFrame(NSMakeRect(0, 0, rightWidth, height - kButtonRowHeight));
+        paneView->setFrameOrigin(NSMakePoint(0, 0));
+    } else {
+        paneView->setFrameOrigin(NSMakePoint(0, m_selectionView->frame().size.height - paneSize.height));
+    }
 }
 
 void preferences_WX::endEditing()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/container_views.h"
 #include "platform/appkit/views/outline_view.h"
 #include "platform/appkit/views/window_controller.h"
 #include "settings/preference_pane.h"
@@ -75,6 +76,7 @@ private:
     void endEditing();
     void revertEdits();
     void placePane(KQPreferencePane* pane);
+    NSScrollView* paneScroller(NSView* paneView);
     void windowDidMove();
 
     std::recursive_mutex lock_;
@@ -84,6 +86,7 @@ private:
     NSView* m_leftView = nullptr;
     NSView* m_rightView = nullptr;
     NSView* m_selectionView = nullptr;
+    CFRef<NSScrollView*> m_paneScroller;   // holds a pane taller than the screen allows
     NSOutlineView* m_outlineView = nullptr;
     NSView* m_buttons = nullptr;
     NSNotificationCenter::Token moveToken_{};

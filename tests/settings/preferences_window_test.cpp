@@ -21,6 +21,8 @@
 #include "ui/preferences/preference_store.h"
 
 #include "support/environment.h"
+#include "ui/windows/best_screen.h"
+#include "platform/appkit/views/container_views.h"
 #include "support/cf_text.h"
 
 #include <gtest/gtest.h>
@@ -323,6 +325,29 @@ TEST_F(PreferencesWindow, MovingTheWindowStoresItsTopLeftForTheNextRun)
     const NSRect reopened = preferences_WX::sharedManager()->window()->frame();
     EXPECT_EQ(reopened.origin.x, frame.origin.x);
     EXPECT_EQ(reopened.origin.y + reopened.size.height, top);
+}
+
+// Every pane opens in a window within the screen's available area, its buttons on the screen: a pane
+// taller than the screen scrolls inside the window.
+TEST_F(PreferencesWindow, EveryPaneFitsTheScreen)
+{
+    const NSRect screen = q_SCREEN__Get_Available_Screen_NSRect(0);
+    preferences_WX* controller = openOn("General");
+    bool someScroll = false;
+    for (std::size_t row = 0; row < controller->m_list().size(); ++row) {
+        ASSERT_TRUE(controller->selectRow(static_cast<NSInteger>(row)));
+        const std::string name = text(controller->m_list()[row].name.get());
+        const NSRect frame = controller->window()->frame();
+        EXPECT_GE(frame.origin.y, screen.origin.y) << name << ": the buttons lie below the screen";
+        EXPECT_LE(NSMaxY(frame), NSMaxY(screen)) << name;
+        EXPECT_LE(frame.size.height, screen.size.height) << name;
+        NSView* paneView = paneOf(controller)->view();
+        NSScrollView* scroller = NSView_enclosingScrollView(paneView);
+        someScroll = someScroll || scroller;
+        if (paneView->frame().size.height > screen.size.height)
+            EXPECT_NE(scroller, nullptr) << name << ": a pane taller than the screen scrolls";
+    }
+    EXPECT_TRUE(someScroll) << "the Movies pane is taller than this screen";
 }
 
 TEST_F(PreferencesWindow, CaptureUpdateMenusShowAndRewriteStoredSeconds)
