@@ -6,6 +6,8 @@
 #include "package_scripts.h"
 #include "package_texts.h"
 #include "spread_sheet.h"
+#include "core/files/file_extensions.h"
+#include "core/files/file_paths.h"
 #include "core/time.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/controls/prompt.h"
@@ -198,6 +200,17 @@ struct RememberedClipboard {
     RememberedClipboard& operator=(const RememberedClipboard&) = delete;
 };
 
+// The saved package among the recent documents (the start window's recent items), its extension hidden.
+void rememberAsRecent(const std::string& package)
+{
+    FSRef ref{};
+    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(package));
+    if (FILE__Copy_NSString_to_FSRef(path.get(), &ref) != 0)
+        return;
+    std::ignore = OPEN_RECENT__Add_File_Details_To_Open_File_Classes_for_menu(&ref);
+    std::ignore = FILE__Extension__Hide(&ref, 1);
+}
+
 }  // namespace
 
 SInt32 SPREADSHEET__Write_Package(SPREAD_SHEET_class__& sheet, const std::string& package)
@@ -290,6 +303,7 @@ SInt32 Save_As(SPREAD_SHEET_class__& sheet, SInt32 ask)
         sheet.c_Dirty = 0;
         sheet.c_Opened_In_Part = 0;
         setTitleFromPackage(sheet, target);
+        rememberAsRecent(target);
     }
     sheet.COMPLETELY_RECALCULATE__Redraw_Content_and_Update_scrollbars_if_necessary(1);
     g_save_running = false;

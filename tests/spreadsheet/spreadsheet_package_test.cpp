@@ -10,6 +10,8 @@
 #include "support/kill_at_steps.h"
 #include "support/scoped_preference.h"
 #include "support/timed_drawing.h"
+#include "platform/appkit/services/document_controller.h"
+#include "platform/cf/url.h"
 
 #include <fstream>
 #include <functional>
@@ -266,6 +268,12 @@ TEST_F(PackageTest, SaveAndOpenAPackage)
     testsupport::scriptedPrompts().queueSavePanelAnswer({true, package.string()});
     ASSERT_EQ(Save_As(sheet, 0), 0);
     EXPECT_EQ(sheet.c_Dirty, 0);
+    // The saved package is among the recent documents, which the start window lists.
+    const auto recent = CFRef<CFArrayRef>::adopt(NSDocumentController::sharedDocumentController()->recentDocumentURLs());
+    ASSERT_GT(CFArrayGetCount(recent.get()), 0);
+    const auto first = CFRef<CFStringRef>::adopt(
+        CFURLCopyFileSystemPath(static_cast<CFURLRef>(CFArrayGetValueAtIndex(recent.get(), 0)), kCFURLPOSIXPathStyle));
+    EXPECT_EQ(CFStringToUTF8(first.get()), package.string());
     for (const char* name : {kIndexFileName, kTextDocumentName, kTextCellsName, kTextLevelsName, kScripts3Name,
                              kScripts2Name, kInformationName, kCocoaDataName})
         EXPECT_TRUE(fs::is_regular_file(package / name)) << name;
