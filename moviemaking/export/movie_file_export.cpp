@@ -21,6 +21,7 @@
 #include "platform/appkit/views/window.h"
 #include "ui/dialogs/alerts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -163,6 +164,17 @@ struct ExportChoice {
     KQExportSettings settings;
 };
 
+// A file in a hidden folder, as the program's own made movies are: an export offered there would be
+// lost to the analyst, so the panel starts where the last one ended, else in Documents.
+bool inHiddenFolder(const std::string& file)
+{
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    return std::any_of(folder.begin(), folder.end(), [](const std::filesystem::path& part) {
+        const std::string name = part.string();
+        return name.size() > 1 && name[0] == '.' && name != "..";
+    });
+}
+
 ExportChoice askExport(const FrontMovie& front, bool formats)
 {
     const std::string& source = front.file;
@@ -177,7 +189,7 @@ ExportChoice askExport(const FrontMovie& front, bool formats)
     view.loadSettingsFromUserDefaults();
     const std::string proposed = (stem.empty() ? std::string("Movie") : stem) + " export.mov";
     request.proposedName = formats ? view.updateExtension(proposed) : proposed;
-    if (!source.empty())
+    if (!source.empty() && !inHiddenFolder(source))
         request.directory = std::filesystem::path(source).parent_path().string();
     request.requiredExtension = formats ? view.extension() : "mov";
     if (formats)

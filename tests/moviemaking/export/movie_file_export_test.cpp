@@ -80,6 +80,24 @@ TEST_F(MovieFileExportTest, SavePanelStartsInTheRememberedFolderAndRemembersItsO
     defaults->removeObjectForKey(KQLocalNavigationLocation1Key);
 }
 
+// A made movie lies in a hidden folder of the program's own: the panel does not start there.
+TEST_F(MovieFileExportTest, TheSavePanelOfAMovieInAHiddenFolderStartsElsewhere)
+{
+    fs::create_directories(folder_ / ".local" / "Movie track references");
+    const std::string made = ".local/Movie track references/made.mov";
+    ASSERT_TRUE(platform::media::WriteTestPatternMovie(path(made.c_str()), {32, 32, 10, 10}));
+    auto movie = openMovie(made.c_str());
+    showInDisplayWindow(movie.get());
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(KQLocalNavigationLocation1Key);
+    auto& prompts = testsupport::scriptedPrompts();
+    prompts.reset();
+    prompts.queueSavePanelAnswer({false, "", false, {}, ""});
+    EXPECT_EQ(EXPORT__Export_Front_Movie_through_Queue(), 1) << "cancelled";
+    ASSERT_EQ(prompts.shownPanels().size(), 1u);
+    EXPECT_EQ(prompts.shownPanels()[0].request.directory, "") << "the last folder shown, else Documents";
+    prompts.reset();
+}
+
 TEST_F(MovieFileExportTest, TheExportsPrivateOptionsFolderGoesWhenTheExportIsOver)
 {
     auto movie = openMovie();
