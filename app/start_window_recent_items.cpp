@@ -3,6 +3,7 @@
 #include "app/delegate_actions.h"
 #include "app/start_window.h"
 #include "platform/appkit/event.h"
+#include "core/text/translation.h"
 #include "platform/appkit/services/document_controller.h"
 #include "ui/drawing_helpers.h"
 #include "ui/controls/view_frame_components.h"
@@ -180,6 +181,8 @@ KQIntroRecentItemView* KQIntroRecentItemView::createAndAppendToView_itemURL(NSVi
         return nullptr;
     auto* item = new KQIntroRecentItemView(NSMakeRect(0, 0, 0, 0));
     item->setItemURL(url);
+    // A click selects the row; the hint says what opens it.
+    item->setToolTip(KQTranslate(CFSTR("Double-click to open"), CFSTR("start window recent item")));
     container->addSubview(item);
     item->release();   // the container keeps it
     return item;

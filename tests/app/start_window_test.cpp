@@ -326,6 +326,8 @@ TEST_F(StartWindow, RecentDocumentsListNewestFirstInRowsFromTheTop)
         const CFRef<CFStringRef> path = CFRef<CFStringRef>::adopt(CFURLCopyFileSystemPath(item->itemURL(), kCFURLPOSIXPathStyle));
         EXPECT_EQ(utf8(path.get()), names[k]);
         EXPECT_EQ(utf8(item->itemTitle()), titles[k]);
+        ASSERT_NE(item->toolTip(), nullptr) << "a click only selects: the hint says a double-click opens";
+        EXPECT_EQ(utf8(item->toolTip()), "Double-click to open");
     }
     list->finishUp();
     parent->release();
