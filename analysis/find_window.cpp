@@ -401,9 +401,19 @@ public:
         return NSResponder::tryToPerform_with(action, sender);
     }
 
+    // A search that the window itself ends (another mode, a replace) says nothing of it when it ends.
+    void cancelQuietly()
+    {
+        if (!runner_->p_isRunning())
+            return;
+        cancelledByWindow_ = true;
+        runner_->f_cancel();
+    }
+
     // Matches are kept until the search ends, except those of a folder search, shown as they come.
     void f_searchDidBegin(AsynchSearch_XB*) override
     {
+        cancelledByWindow_ = false;
         found_.clear();
         auto* instanceSearch = dynamic_cast<InstanceSearch_XB*>(running_.get());
         fastCaching_ = !instanceSearch || instanceSearch->p_searchSource() != InstanceSearchSourceFolder;
@@ -475,7 +485,8 @@ public:
         const auto cache = std::move(found_);
         found_.clear();
         if (cancelled) {
-            status_->setStringValue(translated("The search was cancelled").get());
+            if (!std::exchange(cancelledByWindow_, false))
+                status_->setStringValue(translated("The search was cancelled").get());
             return;
         }
         if (fastCaching_) {
@@ -797,8 +808,7 @@ private:
         replaceModeButton_->setState(mode == kReplaceMode ? NSOnState : NSOffState);
         if (mode == mode_)
             return;
-        if (runner_->p_isRunning())
-            runner_->f_cancel();
+        cancelQuietly();
         mode_ = mode;
         clearResults();
         for (NSView* control : instanceControls_)
@@ -1057,8 +1067,7 @@ private:
     // finds, once the user confirms.
     void f_performReplace()
     {
-        if (runner_->p_isRunning())
-            runner_->f_cancel();
+        cancelQuietly();
         const auto search = CFRef<ReplaceSearch_XB*>::adopt(newSearch());
         std::vector<NSObject*> targets = results_->p_selectedResults();
         std::size_t listed = results_->p_allResults().size();
@@ -1502,6 +1511,7 @@ private:
     NSTextField* status_ = nullptr;
     NSProgressIndicator* spinner_ = nullptr;   // spins while a search runs
     bool fastCaching_ = true;   // matches wait in found_ until the search ends
+    bool cancelledByWindow_ = false;   // the running search was ended by the window, not the analyst
     CFRef<SearchResultsViewController_XB*> results_;
     CFRef<AsynchSearch_XB*> runner_;
     std::vector<CFRef<NSObject*>> found_;   // matches of the running search, main thread

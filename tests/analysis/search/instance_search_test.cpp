@@ -969,3 +969,19 @@ TEST_F(ManyInstances, TheFindWindowSearchesOnAWorkerAndACancelledSearchListsNoth
     EXPECT_FALSE(Find_Window_Is_Spinning());
     closeFindWindows();
 }
+
+// A search that the window ends itself, when the analyst turns to another tab, is not reported
+// as cancelled under that tab.
+TEST_F(ManyInstances, ASearchEndedByAnotherTabIsNotReportedAsCancelled)
+{
+    ShowWindow(window_);
+    Create_new_ns_FIND_Window();
+    ASSERT_TRUE(Find_Window_Set_Instance_Criteria("Go", 2, 2, InstanceSearchSourceAllTimelines));
+    ASSERT_TRUE(Find_Window_Perform("startOrStopSearch:"));
+    ASSERT_TRUE(Find_Window_Is_Searching());
+    ASSERT_TRUE(Find_Window_Perform("f_switchToReplaceMode:"));
+    // Ended when the spinner stops.
+    ASSERT_TRUE(testsupport::runUntil([] { return !Find_Window_Is_Searching() && !Find_Window_Is_Spinning(); }));
+    EXPECT_EQ(Find_Window_Status(), "");
+    closeFindWindows();
+}
