@@ -1,5 +1,6 @@
 // CodeCodingTarget_XB: turning ended codes into instances on the timeline being coded.
 #include "codewindow/code_coding_target.h"
+#include "ui/preferences/preference_store.h"
 
 #include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"
@@ -275,7 +276,10 @@ KQTimelineInstanceWrapper* CodeCodingTarget_XB::prv_createInstance(const ActiveC
     if (isNonEmptyText(record->p_liveTranscription()))
         instance->setTranscription(record->p_liveTranscription());
     instance->setEventTime(eventTime);
-    if (rowCreated)
+    // The rows are sorted once the step's instances are made, so that this one's row stays as bound.
+    if (rowCreated && Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("sort_new_timeline_rows_during_coding")))
+        m_step.sortRowsWhenFinished(timeline->timeline());
+    else
         timeline->timeline()->Scroll_Row_into_View_as_required(row->rowNum());
     if (m_lastStepUndo)
         m_lastStepUndo->createdInstances.push_back(

@@ -5,6 +5,7 @@
 #include "core/undo_record.h"
 
 #include <algorithm>
+#include <tuple>
 
 SInt32 Time_Line__::Add_Instance_From_Coding(SInt32 row, double start, double end, bool make_room,
                                              const TimelineCodingState& state)
@@ -115,6 +116,11 @@ void TimelineCodingStep::finish(bool endedCodes)
             rememberRow(model, row);
         model->Sort_out_Row_with_Rationalisation(row, 0);
         model->Note_Change(kTimelineChangeInstances, row);
+    }
+    if (rowsToSort_) {
+        rowsToSort_->Sort_TiLi_Rows_by_Name();
+        std::ignore = rowsToSort_->Sort_TiLi_Rows_by_Color();
+        rowsToSort_ = nullptr;
     }
     open_ = false;
     if (model)

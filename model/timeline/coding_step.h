@@ -34,8 +34,11 @@ public:
     // The new instance's number, or 0.
     SInt32 addInstance(Time_Line__* timeline, SInt32 row, double start, double end, bool makeRoom,
                        const TimelineCodingState& state);
-    // With endedCodes, sorts out and merges every row of the coded timeline that needs it; then
-    // announces the coded timeline's change.
+    // Sorts the timeline's rows by name, then by colour, when the step finishes (after coding added
+    // a row, with the timeline preference asking for it).
+    void sortRowsWhenFinished(Time_Line__* timeline) { rowsToSort_ = timeline; }
+    // With endedCodes, sorts out and merges every row of the coded timeline that needs it; sorts the
+    // rows when asked; then announces the coded timeline's change.
     void finish(bool endedCodes);
 
 private:
@@ -47,4 +50,5 @@ private:
     std::vector<SInt32> rememberedRows_;
     bool wholeRemembered_ = false;
     SInt32 insertOnlyRow_ = 0;   // the row whose undo entry waits for its row after one insert
+    Time_Line__* rowsToSort_ = nullptr;
 };

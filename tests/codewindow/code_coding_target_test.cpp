@@ -10,6 +10,7 @@
 #include "platform/cf/cf.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 #include "support/timeline_changes.h"
 #include "model/timeline/timeline_dictionary.h"
 #include "model/timeline/timeline_undo.h"
@@ -327,6 +328,33 @@ TEST_F(CodingSession, RowIsFoundOrCreatedAndColouredLikeTheButton)
     const NSColor* colour = wrapper_->rowWithName(CFSTR("Corner"))->color();
     EXPECT_EQ(colour->redComponent(), 1);
     EXPECT_EQ(colour->greenComponent(), 0);
+}
+
+// A row that coding adds goes last, or, with the timeline preference, the rows are sorted by name
+// (then by colour) once the step's instances are made.
+TEST_F(CodingSession, NewRowsAreSortedWhenThePreferenceAsks)
+{
+    struct Case {
+        bool sorted;
+        CFStringRef first, second;   // coded in this order
+        bool firstBeforeSecond;
+    } cases[] = {{false, CFSTR("Yankee"), CFSTR("Bravo"), true}, {true, CFSTR("Zulu"), CFSTR("Alpha"), false}};
+    double time = 1;
+    for (const Case& c : cases) {
+        const ScopedPreference sort(CFSTR("Timeline"), CFSTR("sort_new_timeline_rows_during_coding"), c.sorted);
+        for (CFStringRef name : {c.first, c.second}) {
+            CWButton* code = button(name);
+            at(time);
+            step({code});
+            at(time + 2);
+            step({}, {code});
+            time += 3;
+            EXPECT_EQ(instances(name).size(), 1u) << CFStringToUTF8(name);
+        }
+        const NSUInteger first = wrapper_->rowWithName(c.first)->rowIndex();
+        const NSUInteger second = wrapper_->rowWithName(c.second)->rowIndex();
+        EXPECT_EQ(first < second, c.firstBeforeSecond) << "sorted " << c.sorted;
+    }
 }
 
 TEST_F(CodingSession, ExclusiveButtonEndsTheOtherAndChainsActivateTogether)
