@@ -13,6 +13,7 @@
 #include "platform/saving/replacement_file.h"
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"
+#include "ui/preferences/preference_store.h"
 
 #include <algorithm>
 #include <array>
@@ -39,13 +40,14 @@ CFRef<CFStringRef> titleOf(WindowRef window)
     return title ? CFRef<CFStringRef>::adopt(title) : utf8("");
 }
 
-// " HH:MM:SS.ff " without its spaces.
-std::string timeText(double seconds)
+// " HH:MM:SS.ff ", without its spaces unless asked.
+std::string timeText(double seconds, bool spaced = false)
 {
     Str255 text{};
     Get_Time_pString_from_seconds(seconds, text, 0);
     std::string out(reinterpret_cast<const char*>(text + 1), text[0]);
-    std::erase(out, ' ');
+    if (!spaced)
+        std::erase(out, ' ');
     return out;
 }
 
@@ -115,9 +117,10 @@ std::string Frequency_Export_Text(CFStringRef title, SInt32 rowCount, const std:
     text += "Number of rows: \t" + std::to_string(rowCount) + "\r\r";
     text += translated(CFSTR("Name")) + "\t" + translated(CFSTR("count")) + "\t" + translated(CFSTR("total time")) + "\t%\t" +
             translated(CFSTR("mean time")) + "\r";
+    const bool spaced = Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Edit_list"), CFSTR("Add_a_space_at_the_start_and_end_of_timecodes"));
     for (const FrequencyRow& row : rows) {
-        text += CFStringToUTF8(row.name.get()) + "\t" + std::to_string(row.count) + "\t" + timeText(row.total) + "\t" +
-                decimals(row.share, 2) + "\t" + timeText(row.mean) + "\r";
+        text += CFStringToUTF8(row.name.get()) + "\t" + std::to_string(row.count) + "\t" + timeText(row.total, spaced) + "\t" +
+                decimals(row.share, 2) + "\t" + timeText(row.mean, spaced) + "\r";
     }
     return text;
 }

@@ -24,7 +24,9 @@ struct FrequencyRow {
 // The rows of the report: every row, or only the selected ones.
 std::vector<FrequencyRow> Frequency_Rows(const Time_Line__& timeline, bool allRows);
 
-// The export file's text: single-byte, TAB between fields, CR after each line.
+// The export file's text: single-byte, TAB between fields, CR after each line; its times keep a
+// space before and after them when the edit list preference "Add a space at the start and end of
+// timecodes" is on.
 std::string Frequency_Export_Text(CFStringRef title, SInt32 rowCount, const std::vector<FrequencyRow>& rows);
 
 // Writes the export file of the timeline window whole, replacing the file at the path only once

@@ -20,6 +20,7 @@
 #include "platform/cf/cf.h"
 #include "spreadsheet/printing.h"
 #include "support/environment.h"
+#include "support/scoped_preference.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/window_registry.h"
 #include "support/cf_text.h"
@@ -146,12 +147,23 @@ TEST_F(FrequencyReport, TheExportFileIsTabSeparatedAndReplacesAnOlderLongerFile)
 {
     const auto path = folder / "Frequencies";
     std::ofstream(path) << std::string(5000, 'x');
-    ASSERT_EQ(Do_Statistics_Frequency_to_Excel_Aux(path.string(), timeline.window_ref(), true), 0);
-    EXPECT_EQ(readFile(path),
-              "Statistics for \tFinal.\rNumber of rows: \t3\r\rName\tcount\ttotal time\t%\tmean time\r"
-              "Attack\t2\t00:00:06.00\t0.00\t00:00:03.00\r"
-              "Defence\t1\t00:00:01.50\t0.00\t00:00:01.50\r"
-              "Corner\t0\t00:00:00.00\t0.00\t00:00:00.00\r");
+    const char* header = "Statistics for \tFinal.\rNumber of rows: \t3\r\rName\tcount\ttotal time\t%\tmean time\r";
+    struct Case {
+        bool spaced;   // the edit list preference that keeps a space before and after each time
+        std::string rows;
+    } cases[] = {
+        {false, "Attack\t2\t00:00:06.00\t0.00\t00:00:03.00\r"
+                "Defence\t1\t00:00:01.50\t0.00\t00:00:01.50\r"
+                "Corner\t0\t00:00:00.00\t0.00\t00:00:00.00\r"},
+        {true, "Attack\t2\t 00:00:06.00 \t0.00\t 00:00:03.00 \r"
+               "Defence\t1\t 00:00:01.50 \t0.00\t 00:00:01.50 \r"
+               "Corner\t0\t 00:00:00.00 \t0.00\t 00:00:00.00 \r"},
+    };
+    for (const Case& c : cases) {
+        const ScopedPreference spaces(CFSTR("Edit_list"), CFSTR("Add_a_space_at_the_start_and_end_of_timecodes"), c.spaced);
+        ASSERT_EQ(Do_Statistics_Frequency_to_Excel_Aux(path.string(), timeline.window_ref(), true), 0);
+        EXPECT_EQ(readFile(path), header + c.rows) << "spaced " << c.spaced;
+    }
 }
 
 TEST_F(FrequencyReport, TheMenuCommandDrawsASectionWithItsTableTextAndPrintsIt)
@@ -237,8 +249,9 @@ TEST_F(FrequencyReport, ChoosingTheFileWritesTheSelectedRowsAndKeepsTheChoice)
     ASSERT_EQ(DoMenu_Statistics_Frequency(allRows, toExcel), 0);
     EXPECT_EQ(allRows, 0);
     EXPECT_EQ(toExcel, 1);
+    // The times keep their spaces by default.
     EXPECT_EQ(readFile(path), "Statistics for \tFinal.\rNumber of rows: \t3\r\rName\tcount\ttotal time\t%\tmean time\r"
-                              "Defence\t1\t00:00:01.50\t0.00\t00:00:01.50\r");
+                              "Defence\t1\t 00:00:01.50 \t0.00\t 00:00:01.50 \r");
     EXPECT_EQ(Front_Window_Of_Type(OUTPUT_WINDOW), nullptr);
 }
 
