@@ -19,6 +19,8 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -77,16 +79,44 @@ std::string prozoneBytesOf(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-void prozoneAddEvent(Time_Line__& timeline, const std::string& name, double time, const std::string& label)
-{
-    const auto text = IMPORT__Text_of_Bytes(name);
-    const SInt32 row = text ? timeline.Get_or_Add_row_with_Name_cf(text.get()) : 0;
-    const SInt32 instance = row > 0 ? timeline.Add_Instance(row, std::max(0.0, time - kProzoneLead), time + kProzoneLag, 0, 0) : 0;
-    if (instance <= 0 || label.empty())
-        return;
-    if (const auto labelText = IMPORT__Text_of_Bytes(label))
-        timeline.XLABEL__Add_CF_Array(row, instance, labelText.get(), 1, 14, 0, nullptr);
-}
+// The timeline's rows known by name from the start (the first of a name), so that an event's row
+// is found without searching the rows at every event.
+class ProzoneRows {
+public:
+    explicit ProzoneRows(Time_Line__& timeline) : timeline_(timeline)
+    {
+        for (SInt32 row = 1; row <= timeline_.Number_Code_Rows(); ++row)
+            if (const CFMutableStringRef name = timeline_.Get_Row_Name_cfStr_Ptr(row))
+                rows_.emplace(name->characters(), row);
+    }
+
+    void addEvent(const std::string& name, double time, const std::string& label)
+    {
+        const auto text = IMPORT__Text_of_Bytes(name);
+        const SInt32 row = text ? rowNamed(text.get()) : 0;
+        const SInt32 instance = row > 0 ? timeline_.Add_Instance(row, std::max(0.0, time - kProzoneLead), time + kProzoneLag, 0, 0) : 0;
+        if (instance <= 0 || label.empty())
+            return;
+        if (const auto labelText = IMPORT__Text_of_Bytes(label))
+            timeline_.XLABEL__Add_CF_Array(row, instance, labelText.get(), 1, 14, 0, nullptr);
+    }
+
+private:
+    SInt32 rowNamed(CFStringRef name)
+    {
+        if (const auto known = rows_.find(name->characters()); known != rows_.end())
+            return known->second;
+        const SInt32 row = timeline_.Add_Row();
+        if (row <= 0)
+            return 0;
+        timeline_.Set_Row_Name_cf(row, name, 1);
+        rows_.emplace(name->characters(), row);
+        return row;
+    }
+
+    Time_Line__& timeline_;
+    std::unordered_map<std::u16string, SInt32> rows_;
+};
 
 }  // namespace
 
@@ -120,6 +150,7 @@ std::vector<std::string> PROZONE__Read_Definitions(std::string_view table)
 void PROZONE__Import_Events(Time_Line__& timeline, std::string_view events, const std::vector<std::string>& names)
 {
     ProzoneFieldWalk walk(events);
+    ProzoneRows rows(timeline);
     std::string field;
     bool ended = false;
     double time = -1;
@@ -135,7 +166,7 @@ void PROZONE__Import_Events(Time_Line__& timeline, std::string_view events, cons
             if (count == 2 && prozoneIsNull(field))
                 field = label;
             if (!field.empty() && !prozoneIsNull(field) && !prozoneIsNumberText(field) && time >= 0)
-                prozoneAddEvent(timeline, field, time, label);
+                rows.addEvent(field, time, label);
         }
         if (ended) {
             label.clear();
