@@ -22,6 +22,7 @@
 #include "importers/nhl_fixed_columns.h"
 #include "importers/nhl_report_rows.h"
 #include "importers/pasted_texts.h"
+#include "importers/xos_paste.h"
 #include "model/timeline/time_line.h"
 #include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/cf.h"
@@ -340,6 +341,14 @@ TEST_F(ReaderMemory, OneLongLineIsReadWithinItsBound)
              std::u16string title;
              IMPORT__METI_Fill_Import_Class_07(characters(bytes), made, title);
              return std::shared_ptr<generic_IMPORT_class>(std::move(made));
+         }},
+        {"XOS playlist",
+         "Clip\tName\tLength\tCategory\tPlay\tResult\t06 COACHES COMMENT\tArea " +
+             oneLine([](long i) { return std::to_string(i) + "\tA\t00:00:05:00*\tOFFENCE SET\tPick\tMade\tGood\tLeft"; }),
+         [](const std::string& bytes) {
+             const std::u16string text = characters(bytes);
+             EXPECT_TRUE(XOS_Tab_Del__Clip_Lines(text).empty());
+             return nullptr;
          }},
         {"Laerdal debrief",
          oneLine([](long i) { return "00:" + clockText(i) + " Dr Vocal"; }),
