@@ -3,6 +3,7 @@
 #include "importers/imported_items.h"
 #include "importers/import_failures.h"
 #include "importers/provider_files.h"
+#include "importers/timeline_rows_by_name.h"
 
 #include "core/input_state.h"
 #include "core/text/translation.h"
@@ -20,7 +21,6 @@
 #include <iterator>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace {
 
@@ -79,21 +79,15 @@ std::string prozoneBytesOf(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// The timeline's rows known by name from the start (the first of a name), so that an event's row
-// is found without searching the rows at every event.
+// Where the events go: each into the row of its name, the rows known by name.
 class ProzoneRows {
 public:
-    explicit ProzoneRows(Time_Line__& timeline) : timeline_(timeline)
-    {
-        for (SInt32 row = 1; row <= timeline_.Number_Code_Rows(); ++row)
-            if (const CFMutableStringRef name = timeline_.Get_Row_Name_cfStr_Ptr(row))
-                rows_.emplace(name->characters(), row);
-    }
+    explicit ProzoneRows(Time_Line__& timeline) : timeline_(timeline), rows_(timeline) {}
 
     void addEvent(const std::string& name, double time, const std::string& label)
     {
         const auto text = IMPORT__Text_of_Bytes(name);
-        const SInt32 row = text ? rowNamed(text.get()) : 0;
+        const SInt32 row = text ? rows_.row(text->characters()) : 0;
         const SInt32 instance = row > 0 ? timeline_.Add_Instance(row, std::max(0.0, time - kProzoneLead), time + kProzoneLag, 0, 0) : 0;
         if (instance <= 0 || label.empty())
             return;
@@ -102,20 +96,8 @@ public:
     }
 
 private:
-    SInt32 rowNamed(CFStringRef name)
-    {
-        if (const auto known = rows_.find(name->characters()); known != rows_.end())
-            return known->second;
-        const SInt32 row = timeline_.Add_Row();
-        if (row <= 0)
-            return 0;
-        timeline_.Set_Row_Name_cf(row, name, 1);
-        rows_.emplace(name->characters(), row);
-        return row;
-    }
-
     Time_Line__& timeline_;
-    std::unordered_map<std::u16string, SInt32> rows_;
+    TimelineRowsByName rows_;
 };
 
 }  // namespace
