@@ -1,15 +1,14 @@
-// A timeline's rows known by name from the start (the first row of each name), so that an import
-// finds the row of every name it reads without searching the rows: a name not known becomes a new
-// row. Main thread; the timeline outlives it and gets no other rows while it is used.
+// A timeline's rows known by name, so that an import finds the row of every name it reads without
+// searching the rows: the first row whose name is the name asked for, else a new row of that name.
+// The table holds only row numbers, at the hashes of the rows' own names. Main thread; the
+// timeline outlives it and gets no other rows, and no row is renamed, while it is used.
 #pragma once
 
 #include "model/timeline/time_line.h"
 
 #include <cstddef>
-#include <functional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class TimelineRowsByName {
 public:
@@ -18,12 +17,14 @@ public:
     SInt32 row(std::u16string_view name);
 
 private:
-    // Names are looked up as views, without a string made for each.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
-    };
+    std::u16string_view nameOf(SInt32 row) const;
+    // The slot that holds the first row of the name, else the empty slot where it would go.
+    std::size_t slotOf(std::u16string_view name) const;
+    // The row under its name, unless an earlier row has that name; the table grows at three
+    // quarters full.
+    void add(SInt32 row);
 
     Time_Line__& timeline_;
-    std::unordered_map<std::u16string, SInt32, NameHash, std::equal_to<>> rows_;
+    std::vector<SInt32> slots_;   // row numbers, 0 for an empty slot; a power of two of them
+    std::size_t held_ = 0;
 };
