@@ -79,8 +79,8 @@ public:
         const std::optional<std::string> name = reader.string(CFSTR("name"));
         const std::optional<std::string> colour = reader.string(CFSTR("color"));
         const std::optional<UInt32> value = colour ? hexColour(*colour) : std::nullopt;
-        if (reader.wrongType || !name || !value)
-            return status(400);
+        if (auto refusal = reader.refusal({{"name", !name}, {"color", !value}}))
+            return refusal;
         KQTimelineWrapper* timeline = KQTimelineWrapper::frontVisibleTimeline();
         if (!timeline)
             return timelineJSON(nullptr);
@@ -106,9 +106,11 @@ public:
         const std::optional<double> end = reader.number(CFSTR("endTime"));
         const double eventTime = reader.number(CFSTR("eventTime")).value_or(0.0);
         const bool mergeOverlapping = reader.boolean(CFSTR("mergeOverlapping")).value_or(false);
-        if (reader.wrongType || !rowName || !start || !end || !isTimelineTime(*start) || !isTimelineTime(*end) || *end <= *start ||
-            !isTimelineTime(eventTime))
-            return status(400);
+        if (auto refusal = reader.refusal({{"rowName", !rowName},
+                                           {"startTime", !start || !isTimelineTime(*start)},
+                                           {"endTime", !end || !isTimelineTime(*end) || (start && *end <= *start)},
+                                           {"eventTime", !isTimelineTime(eventTime)}}))
+            return refusal;
         KQTimelineWrapper* timeline = KQTimelineWrapper::frontVisibleTimeline();
         if (!timeline)
             return timelineJSON(nullptr);
@@ -133,8 +135,9 @@ public:
         const std::optional<std::string> name = reader.string(CFSTR("name"));
         const std::string group = reader.string(CFSTR("group")).value_or("");
         const double eventTime = reader.number(CFSTR("eventTime")).value_or(0.0);
-        if (reader.wrongType || !rowName || !uniqueId || !name || !isTimelineTime(eventTime))
-            return status(400);
+        if (auto refusal = reader.refusal(
+                {{"rowName", !rowName}, {"instanceUniqueId", !uniqueId}, {"name", !name}, {"eventTime", !isTimelineTime(eventTime)}}))
+            return refusal;
         KQTimelineWrapper* timeline = KQTimelineWrapper::frontVisibleTimeline();
         if (!timeline)
             return timelineJSON(nullptr);
@@ -159,8 +162,8 @@ public:
         GZ32BodyReader reader{body};
         const std::optional<std::string> rowName = reader.string(CFSTR("rowName"));
         const std::optional<std::string> uniqueId = reader.string(CFSTR("uniqueId"));
-        if (reader.wrongType || !rowName || !uniqueId)
-            return status(400);
+        if (auto refusal = reader.refusal({{"rowName", !rowName}, {"uniqueId", !uniqueId}}))
+            return refusal;
         KQTimelineWrapper* timeline = KQTimelineWrapper::frontVisibleTimeline();
         if (!timeline)
             return timelineJSON(nullptr);
@@ -182,8 +185,8 @@ public:
         const std::optional<std::string> rowName = reader.string(CFSTR("rowName"));
         const std::optional<std::string> uniqueId = reader.string(CFSTR("instanceUniqueId"));
         const std::optional<long long> index = reader.integer(CFSTR("labelIndex"));
-        if (reader.wrongType || !rowName || !uniqueId || !index || *index < 0)
-            return status(400);
+        if (auto refusal = reader.refusal({{"rowName", !rowName}, {"instanceUniqueId", !uniqueId}, {"labelIndex", !index || *index < 0}}))
+            return refusal;
         KQTimelineWrapper* timeline = KQTimelineWrapper::frontVisibleTimeline();
         if (!timeline)
             return timelineJSON(nullptr);
@@ -207,8 +210,8 @@ public:
         GZ32BodyReader reader{body};
         const std::optional<std::string> uniqueId = reader.string(CFSTR("instanceUniqueId"));
         const std::optional<std::string> notes = clears ? std::nullopt : reader.string(CFSTR("notes"));
-        if (reader.wrongType || !uniqueId)
-            return status(400);
+        if (auto refusal = reader.refusal({{"instanceUniqueId", !uniqueId}}))
+            return refusal;
         KQTimelineWrapper* timeline = KQTimelineWrapper::frontVisibleTimeline();
         if (!timeline)
             return timelineJSON(nullptr);
@@ -260,8 +263,8 @@ public:
     {
         GZ32BodyReader reader{body};
         const std::optional<bool> play = reader.boolean(CFSTR("play"));
-        if (reader.wrongType || !play)
-            return status(400);
+        if (auto refusal = reader.refusal({{"play", !play}}))
+            return refusal;
         dispatch_async_main([play = *play] {
             KQTimelineWrapper* timeline = KQTimelineWrapper::frontVisibleTimeline();
             KQMovieBoard* board = timeline ? timeline->controllingMovieBoard() : nullptr;

@@ -1,13 +1,14 @@
 // Every reader of outside text and XML over inputs of 10,000 to 1,280,000 lines (or elements, or
-// attributes of one element), doubling: each run is a child process, timed by its processor time,
-// with the peak of its resident memory above what it had before reading. The counters say, per
-// size: the time per doubling (2 for a linear reader; goal at most 2.2), the peak beyond the
+// attributes of one element), doubling, and each reader of lines again over the same bytes made one
+// line (every line break a space): each run is a child process, timed by its processor time, with
+// the peak of its resident memory above what it had before reading. The counters say, per size: the
+// time and the peak per doubling (2 for a linear reader; goal at most 2.2), the peak beyond the
 // reader's result as a multiple of the input (goal at most 4; the result is the heap and the block
-// pools' chunks still in use when the reader returns), and the time of a bare loop over the same bytes, cutting them into
-// lines and fields, in the same run. A size that takes over kBudgetSeconds of processor time ends
-// its reader's series (QUILL_READER_BUDGET_SECONDS sets another budget, for runs under an
-// instruction counter such as callgrind, whose counts of runInChild in each child are the reader's
-// own work).
+// pools' chunks still in use when the reader returns), and the time of a bare loop over the same
+// bytes, cutting them into lines and fields, in the same run. A size that takes over kBudgetSeconds
+// of processor time ends its reader's series (QUILL_READER_BUDGET_SECONDS sets another budget, for
+// runs under an instruction counter such as callgrind, whose counts of runInChild in each child are
+// the reader's own work).
 #include "core/text/text_file_primitives.h"
 #include "importers/amisco_paste.h"
 #include "importers/champion_data_import.h"
@@ -68,6 +69,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -194,12 +196,13 @@ Kept readLeagueEvents(const std::string& bytes)
 }
 
 struct Reader {
-    const char* name;
+    std::string name;
     std::function<std::string(long)> make;
     std::function<Kept(const std::string&)> read;
 };
 
-const std::vector<Reader>& readers()
+// The readers of XML documents, whose line breaks are white space.
+const std::vector<Reader>& markupReaders()
 {
     static const std::vector<Reader> all = {
         {"xml_tree_elements",
@@ -370,6 +373,14 @@ const std::vector<Reader>& readers()
              std::ignore = FS_Close_File(file);
              return Kept(timeline);
          }},
+    };
+    return all;
+}
+
+// The readers of lines of text.
+const std::vector<Reader>& lineReaders()
+{
+    static const std::vector<Reader> all = {
         {"champion_v1",
          [](long n) {
              return lines(n, "M\tRound 5\t2026\rP\tHAW\t5\tSMITH J\r", [](long i) {
@@ -837,7 +848,8 @@ double budgetSeconds()
 
 void BM_Reader(benchmark::State& state, const Reader* reader)
 {
-    static std::map<std::string, double> previous;   // the last time of each reader's series
+    static std::map<std::string, double> previous;       // the last time of each reader's series
+    static std::map<std::string, double> previousPeak;   // and its last peak
     const long size = state.range(0);
     if (size > kFirstSize && !previous.contains(reader->name)) {
         state.SkipWithError("an earlier size ran over its budget");
@@ -863,19 +875,42 @@ void BM_Reader(benchmark::State& state, const Reader* reader)
         state.counters["beyond_x_input"] = (run.peakMegabytes - run.resultMegabytes) / megabytes;
         state.counters["bare_ms"] = bare * 1e3;
         state.counters["x_bare"] = bare > 0 ? run.seconds / bare : 0;
-        if (previous.contains(reader->name) && size > kFirstSize)
+        if (previous.contains(reader->name) && size > kFirstSize) {
             state.counters["per_doubling"] = run.seconds / std::max(previous[reader->name], 1e-6);
+            state.counters["peak_per_doubling"] = run.peakMegabytes / std::max(previousPeak[reader->name], 1e-3);
+        }
         previous[reader->name] = run.seconds;
+        previousPeak[reader->name] = run.peakMegabytes;
     }
 }
 
+// Each reader of lines again over the same bytes with every line break made a space: one line as
+// long as the whole input.
+const std::vector<Reader>& oneLineReaders()
+{
+    static const std::vector<Reader> all = [] {
+        std::vector<Reader> made;
+        for (const Reader& reader : lineReaders())
+            made.push_back({reader.name + "_one_line",
+                            [make = reader.make](long n) {
+                                std::string text = make(n);
+                                std::replace_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+                                return text;
+                            },
+                            reader.read});
+        return made;
+    }();
+    return all;
+}
+
 const bool registered = [] {
-    for (const Reader& reader : readers()) {
-        auto* benchmark = benchmark::RegisterBenchmark((std::string("BM_Read/") + reader.name).c_str(), BM_Reader, &reader);
-        benchmark->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-        for (long size = kFirstSize; size <= kLastSize; size *= 2)
-            benchmark->Arg(size);
-    }
+    for (const auto* group : {&markupReaders(), &lineReaders(), &oneLineReaders()})
+        for (const Reader& reader : *group) {
+            auto* benchmark = benchmark::RegisterBenchmark(("BM_Read/" + reader.name).c_str(), BM_Reader, &reader);
+            benchmark->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+            for (long size = kFirstSize; size <= kLastSize; size *= 2)
+                benchmark->Arg(size);
+        }
     return true;
 }();
 

@@ -73,15 +73,18 @@ bool readRow(const std::u16string& text, std::size_t& pos, std::u16string& scrat
     }
 }
 
-std::vector<std::u16string> rowValues(const std::u16string& text, std::size_t pos)
+// The values of the row from pos as an array of strings, each made straight from the text.
+CFRef<CFArrayRef> rowArray(const std::u16string& text, std::size_t pos)
 {
-    std::vector<std::u16string> row;
+    CFMutableArrayRef row = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
     std::u16string scratch;
     readRow(text, pos, scratch, [&](std::u16string_view value) {
-        row.emplace_back(value);
+        const auto string = CFRef<CFStringRef>::adopt(
+            CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(value.data()), CFIndex(value.size())));
+        CFArrayAppendValue(row, string.get());
         return true;
     });
-    return row;
+    return CFRef<CFArrayRef>::adopt(row);
 }
 
 // A new array of the values as strings: copies of strings, descriptions of other objects.
@@ -112,17 +115,6 @@ CFMutableArrayRef newSanitisedRows(CFArrayRef rows)
         CFArrayAppendValue(copy, clean.get());
     }
     return copy;
-}
-
-CFRef<CFArrayRef> arrayOfStrings(const std::vector<std::u16string>& values)
-{
-    CFMutableArrayRef row = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
-    for (const std::u16string& value : values) {
-        CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(
-            CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(value.data()), CFIndex(value.size())));
-        CFArrayAppendValue(row, text.get());
-    }
-    return CFRef<CFArrayRef>::adopt(row);
 }
 
 // The line of a row: every value quoted, quotes doubled, line breaks removed.
@@ -186,7 +178,7 @@ bool CSVFile_XB::f_loadFromStringRepresentation_hasHeadings(CFStringRef text, bo
     NSKeyValueChangeScope headingsChange(this, CFSTR("p_headings"));
     m_headings = {};
     if (hasHeadings && !starts.empty()) {
-        m_headings = arrayOfStrings(rowValues(characters, starts.front()));
+        m_headings = rowArray(characters, starts.front());
         starts.erase(starts.begin());
     }
     m_rows = CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
@@ -200,7 +192,7 @@ void CSVFile_XB::makeRowArrays() const
     if (!m_text)
         return;
     for (const std::uint32_t start : m_rowStarts)
-        CFArrayAppendValue(m_rows, arrayOfStrings(rowValues(m_text->characters(), start)).get());
+        CFArrayAppendValue(m_rows, rowArray(m_text->characters(), start).get());
     m_text = {};
     m_rowStarts = {};
 }

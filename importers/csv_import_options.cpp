@@ -4,6 +4,7 @@
 
 #include "core/text/translation.h"
 #include "importers/csv_time_getter.h"
+#include "importers/import_failures.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
@@ -212,6 +213,7 @@ bool CSVImporterOptionsWindowController_XB::runModal(const std::function<bool()>
             missing.messageText = translated(CFSTR("Time columns are missing."));
             missing.informativeText = translated(CFSTR(
                 "This importer currently requires that the CSV file has all of the following columns: Mins, Secs, Frames."));
+            IMPORT__Log_Failure(optionText(missing.messageText + " " + missing.informativeText).get());
             platform::prompts().runAlert(missing);
             continue;
         }

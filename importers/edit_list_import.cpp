@@ -3,6 +3,7 @@
 #include "importers/import_failures.h"
 #include "importers/imported_items.h"
 #include "importers/provider_files.h"
+#include "importers/timeline_rows_by_name.h"
 
 #include "core/text/numbers_text.h"
 #include "core/text/translation.h"
@@ -22,7 +23,6 @@
 
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -80,25 +80,8 @@ long editListNumber(const std::u16string& field) { return CFStringGetIntValue(ed
 // reading once past a bound).
 class TimelineLines {
 public:
-    // The timeline's rows are known by name from the start (the first of a name), so that a name
-    // not known is a new row.
-    explicit TimelineLines(Time_Line__& timeline) : timeline_(timeline)
-    {
-        for (SInt32 row = 1; row <= timeline_.Number_Code_Rows(); ++row)
-            if (const CFMutableStringRef name = timeline_.Get_Row_Name_cfStr_Ptr(row))
-                rows_.emplace(name->characters(), row);
-    }
-    SInt32 row(const std::u16string& name)
-    {
-        if (const auto known = rows_.find(name); known != rows_.end())
-            return known->second;
-        const SInt32 row = timeline_.Add_Row();
-        if (row <= 0)
-            return 0;
-        timeline_.Set_Row_Name_cf(row, editListString(name).get(), 1);
-        rows_.emplace(name, row);
-        return row;
-    }
+    explicit TimelineLines(Time_Line__& timeline) : timeline_(timeline), rows_(timeline) {}
+    SInt32 row(const std::u16string& name) { return rows_.row(name); }
     SInt32 instance(SInt32 row, const std::u16string& start, const std::u16string& end)
     {
         return timeline_.Add_Instance(row, editListSeconds(start), editListSeconds(end), 0, 0);
@@ -115,7 +98,7 @@ public:
 
 private:
     Time_Line__& timeline_;
-    std::unordered_map<std::u16string, SInt32> rows_;
+    TimelineRowsByName rows_;
 };
 
 class CountedLines {

@@ -447,7 +447,9 @@ std::vector<EspnTableRow_XB> EspnParseText_XB(const std::string& text)
 {
     std::vector<EspnTableRow_XB> rows;
     for (const std::string& line : ReportLines(text)) {
-        if (auto row = EspnParseLine_XB(line))
+        if (line.size() > kLongestReportLine)
+            XBLogWarning("could not parse a line of %zu characters", line.size());
+        else if (auto row = EspnParseLine_XB(line))
             rows.push_back(std::move(*row));
         else if (!contains(line, "Timeout") && !contains(line, "Free Throw"))
             XBLogWarning("could not parse: \"%s\"", line.c_str());

@@ -150,7 +150,8 @@ std::vector<Fairplay_Rugby::Line> Fairplay_Rugby::dataLinesOfText(const std::str
             line.pop_back();
         std::vector<std::string> fields;
         std::size_t from = 0;
-        for (std::size_t piece = 0; from <= line.size(); ++piece) {
+        // A line of more than eight fields is no data line: its fields are not all taken apart.
+        for (std::size_t piece = 0; from <= line.size() && fields.size() <= 8; ++piece) {
             std::size_t quote = line.find('"', from);
             const bool quoted = quote != std::string::npos;
             if (!quoted)
@@ -160,7 +161,8 @@ std::vector<Fairplay_Rugby::Line> Fairplay_Rugby::dataLinesOfText(const std::str
                 fields.push_back(text_);
             } else {
                 std::vector<std::string> parts;
-                for (std::size_t at = 0;;) {
+                // Eleven parts leave nine fields at least, whatever is dropped.
+                for (std::size_t at = 0; parts.size() <= 10;) {
                     const std::size_t comma = text_.find(',', at);
                     parts.push_back(text_.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
                     if (comma == std::string::npos)

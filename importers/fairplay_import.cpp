@@ -26,7 +26,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -85,12 +89,14 @@ std::string valueOf(const std::map<std::string, std::string>& line, const std::s
 }
 
 // The pieces between tabs, CRs and LFs; empty ones before a separator marked, a last empty one dropped.
-std::vector<std::string> fields(const std::string& line)
+// The fields of the line, as views of it (or of kEmptyField for an empty one).
+std::vector<std::string_view> fields(std::string_view line)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string_view> pieces;
+    pieces.reserve(static_cast<std::size_t>(std::ranges::count(line, '\t')) + 1);
     std::size_t start = 0;
-    for (std::size_t at = line.find_first_of("\t\r\n"); at != std::string::npos; at = line.find_first_of("\t\r\n", start)) {
-        pieces.push_back(at == start ? kEmptyField : line.substr(start, at - start));
+    for (std::size_t at = line.find_first_of("\t\r\n"); at != std::string_view::npos; at = line.find_first_of("\t\r\n", start)) {
+        pieces.push_back(at == start ? std::string_view(kEmptyField) : line.substr(start, at - start));
         start = at + 1;
     }
     if (start < line.size())
@@ -142,20 +148,20 @@ std::optional<FairplayData> KQImport::make_Dictionary_from_simple_tab_delimited_
 {
     // The lines (runs between line ends) are read one at a time: the first gives the headings.
     FairplayData data;
-    std::optional<std::vector<std::string>> headings;
+    std::optional<std::vector<std::string_view>> headings;
     std::size_t start = 0;
     for (std::size_t at = 0; at <= text.size(); ++at) {
         if (at < text.size() && text[at] != '\r' && text[at] != '\n')
             continue;
         if (at > start) {
-            const std::string lineText = text.substr(start, at - start);
+            const std::string_view lineText = std::string_view(text).substr(start, at - start);
             if (!headings) {
                 headings = fields(lineText);
             } else {
-                std::vector<std::string> values = fields(lineText);
+                const std::vector<std::string_view> values = fields(lineText);
                 std::map<std::string, std::string>& line = data.data.emplace_back();
                 for (std::size_t j = 0; j < values.size() && j < headings->size(); ++j)
-                    line[(*headings)[j]] = std::move(values[j]);
+                    line[std::string((*headings)[j])] = values[j];
             }
         }
         start = at + 1;

@@ -67,12 +67,14 @@ std::u16string columnUpper(std::u16string text)
 
 bool columnHolds(const std::u16string& text, const char16_t* sought) { return columnUpper(text).find(sought) != std::u16string::npos; }
 
-// The runs between spaces, full stops and commas, counted from 1.
+// The first runs between spaces, full stops and commas (the number, the period and the time are
+// all that is read of them), counted from 1.
+constexpr std::size_t kColumnWordsRead = 3;
 std::vector<std::u16string_view> columnWords(std::u16string_view line)
 {
     std::vector<std::u16string_view> found;
     std::size_t from = 0;
-    for (std::size_t at = 0; at <= line.size(); ++at) {
+    for (std::size_t at = 0; at <= line.size() && found.size() < kColumnWordsRead; ++at) {
         if (at < line.size() && line[at] != u' ' && line[at] != u'.' && line[at] != u',')
             continue;
         if (at > from)
@@ -248,25 +250,33 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY___get_instance_times_adjusted_with_lead_and_lag
     return 0;
 }
 
-SInt32 IMPORT___NHL_PLAY_by_PLAY___Store_Labels(std::vector<std::u16string>& labels, std::u16string_view line)
+namespace {
+
+// Each label of a data row as a view of it: its strength unless it holds a dash, then each piece of
+// its description between commas and full stops.
+template <typename Visit>
+void forEachColumnLabel(std::u16string_view line, Visit visit)
 {
     const auto end = columnAfterTime(line);
     if (!end || *end + kColumnDescription >= line.size())
-        return 0;
+        return;
     const std::u16string_view strength = line.substr(*end + kColumnStrength, 2);
     if (strength.find(u'-') == std::u16string_view::npos)
-        labels.emplace_back(strength);
-    std::u16string piece;
-    for (char16_t c : line.substr(*end + kColumnDescription)) {
-        if (c == u',' || c == u'.') {
-            if (!piece.empty())
-                labels.push_back(std::exchange(piece, {}));
-        } else {
-            piece.push_back(c);
-        }
+        visit(strength);
+    const std::u16string_view description = line.substr(*end + kColumnDescription);
+    for (std::size_t from = 0; from < description.size();) {
+        const std::size_t at = std::min(description.find_first_of(u",.", from), description.size());
+        if (at > from)
+            visit(description.substr(from, at - from));
+        from = at + 1;
     }
-    if (!piece.empty())
-        labels.push_back(piece);
+}
+
+}  // namespace
+
+SInt32 IMPORT___NHL_PLAY_by_PLAY___Store_Labels(std::vector<std::u16string>& labels, std::u16string_view line)
+{
+    forEachColumnLabel(line, [&](std::u16string_view label) { labels.emplace_back(label); });
     return 0;
 }
 
@@ -280,9 +290,8 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(const std::vector<std::u16s
     // Each item takes its labels as its line is read: those of the line, then after a goal the
     // lines up to the next data row.
     const auto addLabel = [](generic_import_item_class& item, std::u16string_view label) {
-        item.Add_Label(NHL_String(std::u16string(columnTrimmed(label))).get());
+        item.Add_Label(NHL_String(columnTrimmed(label)).get());
     };
-    std::vector<std::u16string> labels;
     SInt32 next = 0;
     bool goal = false;
     generic_import_item_class* labelled = nullptr;
@@ -307,10 +316,7 @@ SInt32 IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(const std::vector<std::u16s
         IMPORT___NHL_PLAY_by_PLAY___get_instance_times_adjusted_with_lead_and_lag(time, item->start_time,
                                                                                   item->end_time, code);
         labelled = item;
-        labels.clear();
-        IMPORT___NHL_PLAY_by_PLAY___Store_Labels(labels, line);
-        for (const std::u16string& label : labels)
-            addLabel(*item, label);
+        forEachColumnLabel(line, [&](std::u16string_view label) { addLabel(*item, label); });
     }
     return 0;
 }

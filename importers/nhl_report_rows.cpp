@@ -49,10 +49,10 @@ private:
     std::size_t from_ = 0;
 };
 
-// Appends the tab-separated fields of a line.
-void appendReportFields(std::u16string_view line, NHL_Fields& fields)
+// Appends the tab-separated fields of a line, no more than `most` of them.
+void appendReportFields(std::u16string_view line, NHL_Fields& fields, std::size_t most = std::u16string_view::npos)
 {
-    for (std::size_t from = 0;;) {
+    for (std::size_t from = 0, taken = 0; taken++ < most;) {
         const std::size_t at = line.find(u'\t', from);
         fields.emplace_back(line.substr(from, at == std::u16string_view::npos ? std::u16string_view::npos : at - from));
         if (at == std::u16string_view::npos)
@@ -248,7 +248,8 @@ void forEachShiftRow(std::u16string_view text, Visit visit)
     NHL_Fields fields;
     forEachShiftLine(text, [&](std::u16string_view line) {
         fields.clear();
-        appendReportFields(line, fields);
+        // A line of more fields than a shift row's is no row: one field past them tells.
+        appendReportFields(line, fields, kReportShiftFields + 1);
         const std::size_t words = fields.size() == 1 ? static_cast<std::size_t>(std::ranges::count(fields[0], u' ')) + 1 : 0;
         if (fields.size() == kReportShiftFields || words == 3 || words == 4)
             visit(fields);
@@ -321,7 +322,7 @@ SInt32 importReport(const std::u16string& text, std::unique_ptr<generic_IMPORT_c
 
 }  // namespace
 
-CFRef<CFStringRef> NHL_String(const std::u16string& text)
+CFRef<CFStringRef> NHL_String(std::u16string_view text)
 {
     return CFRef<CFStringRef>::adopt(CFStringCreateWithCharacters(
         nullptr, reinterpret_cast<const UniChar*>(text.data()), static_cast<CFIndex>(text.size())));

@@ -18,7 +18,7 @@ using NHL_Fields = std::vector<std::u16string>;
 extern SInt32 g_NHL_Number_Of_Timelines;
 
 // A new string of the characters.
-CFRef<CFStringRef> NHL_String(const std::u16string& text);
+CFRef<CFStringRef> NHL_String(std::u16string_view text);
 // Carriage returns for every line end of a text as the clipboard gives it (made in the text given).
 std::u16string NHL_Report_Text(std::u16string clipboard);
 // In place: NULs removed, no leading spaces, no runs of spaces, no space before a carriage return,

@@ -1,9 +1,14 @@
 // Text helpers of the pasted play-by-play reports, on UTF-8 text (and one on UTF-16 text).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The longest line, in characters, that the readers of pasted reports take apart: a longer one is
+// no line of any report they read, and is passed by.
+inline constexpr std::size_t kLongestReportLine = 64 * 1024;
 
 // The pieces between the newline characters (line feed, carriage return, next line and the
 // Unicode line and paragraph separators), empty pieces included.

@@ -5,6 +5,7 @@
 #include "importers/import_timelines.h"
 #include "importers/imported_items.h"
 #include "importers/nhl_report_rows.h"
+#include "importers/pasted_report_text.h"
 
 #include "ui/dialogs/alerts.h"
 
@@ -316,7 +317,8 @@ SInt32 populateLaerdal(generic_IMPORT_class& list, SInt32 next, const Pasted_Row
 }
 
 // Each line of the text (at carriage returns, the last one even when empty) as its words (at
-// single spaces); the row is the visitor's only during the call.
+// single spaces), but for lines longer than kLongestReportLine; the row is the visitor's only
+// during the call.
 template <typename Visit>
 void forEachPastedRow(std::u16string_view text, Visit visit)
 {
@@ -324,6 +326,10 @@ void forEachPastedRow(std::u16string_view text, Visit visit)
     for (std::size_t from = 0; from <= text.size();) {
         const std::size_t end = std::min(text.find(u'\r', from), text.size());
         const std::u16string_view line = text.substr(from, end - from);
+        if (line.size() > kLongestReportLine) {
+            from = end + 1;
+            continue;
+        }
         row.clear();
         for (std::size_t word = 0;;) {
             const std::size_t space = line.find(u' ', word);

@@ -3,6 +3,7 @@
 #include "importers/imported_items.h"
 #include "importers/import_failures.h"
 #include "importers/provider_files.h"
+#include "importers/timeline_rows_by_name.h"
 
 #include "core/input_state.h"
 #include "core/text/translation.h"
@@ -19,6 +20,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -77,16 +79,26 @@ std::string prozoneBytesOf(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-void prozoneAddEvent(Time_Line__& timeline, const std::string& name, double time, const std::string& label)
-{
-    const auto text = IMPORT__Text_of_Bytes(name);
-    const SInt32 row = text ? timeline.Get_or_Add_row_with_Name_cf(text.get()) : 0;
-    const SInt32 instance = row > 0 ? timeline.Add_Instance(row, std::max(0.0, time - kProzoneLead), time + kProzoneLag, 0, 0) : 0;
-    if (instance <= 0 || label.empty())
-        return;
-    if (const auto labelText = IMPORT__Text_of_Bytes(label))
-        timeline.XLABEL__Add_CF_Array(row, instance, labelText.get(), 1, 14, 0, nullptr);
-}
+// Where the events go: each into the row of its name, the rows known by name.
+class ProzoneRows {
+public:
+    explicit ProzoneRows(Time_Line__& timeline) : timeline_(timeline), rows_(timeline) {}
+
+    void addEvent(const std::string& name, double time, const std::string& label)
+    {
+        const auto text = IMPORT__Text_of_Bytes(name);
+        const SInt32 row = text ? rows_.row(text->characters()) : 0;
+        const SInt32 instance = row > 0 ? timeline_.Add_Instance(row, std::max(0.0, time - kProzoneLead), time + kProzoneLag, 0, 0) : 0;
+        if (instance <= 0 || label.empty())
+            return;
+        if (const auto labelText = IMPORT__Text_of_Bytes(label))
+            timeline_.XLABEL__Add_CF_Array(row, instance, labelText.get(), 1, 14, 0, nullptr);
+    }
+
+private:
+    Time_Line__& timeline_;
+    TimelineRowsByName rows_;
+};
 
 }  // namespace
 
@@ -120,6 +132,7 @@ std::vector<std::string> PROZONE__Read_Definitions(std::string_view table)
 void PROZONE__Import_Events(Time_Line__& timeline, std::string_view events, const std::vector<std::string>& names)
 {
     ProzoneFieldWalk walk(events);
+    ProzoneRows rows(timeline);
     std::string field;
     bool ended = false;
     double time = -1;
@@ -135,7 +148,7 @@ void PROZONE__Import_Events(Time_Line__& timeline, std::string_view events, cons
             if (count == 2 && prozoneIsNull(field))
                 field = label;
             if (!field.empty() && !prozoneIsNull(field) && !prozoneIsNumberText(field) && time >= 0)
-                prozoneAddEvent(timeline, field, time, label);
+                rows.addEvent(field, time, label);
         }
         if (ended) {
             label.clear();

@@ -121,6 +121,8 @@ std::set<std::string> sideNames(bool home, const Players& players)
 StatCrewLine_XB StatCrewReadLine_XB(const std::string& line)
 {
     StatCrewLine_XB read;
+    if (line.size() > kLongestReportLine)
+        return read;
     if (const auto play = playLine().matchTexts(line)) {
         read.kind = StatCrewLine_XB::play;
         read.homeText = (*play)[1];

@@ -36,6 +36,7 @@ struct StatCrewLine_XB {
     enum Kind { other, play, startOfHalf, startOfOvertime, header };
     Kind kind = other;
     // A play: the home side's text, the clock and the visitors' text; a header: the two team names.
+    // A line longer than a report's (kLongestReportLine) is other.
     std::string homeText;
     int clockSeconds = 0;
     std::string visitingText;

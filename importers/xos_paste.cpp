@@ -20,6 +20,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 SInt32 g_XOS__Coach_Comments_Position = -1;
 
@@ -33,17 +35,24 @@ constexpr std::size_t kXosRowNameLength = 3;
 constexpr double kXosFramesPerSecond = 30;
 constexpr double kXosNoLength = -999;
 
-// The parts of the text between separators, as views into it.
-void xosSplit(std::u16string_view text, char16_t separator, std::vector<std::u16string_view>& parts)
+// Calls the visitor with the number and view of each part of the text between separators.
+template <typename Visit>
+void xosEachPart(std::u16string_view text, char16_t separator, Visit visit)
 {
-    parts.clear();
-    for (std::size_t from = 0;;) {
+    for (std::size_t from = 0, part = 0;; ++part) {
         const std::size_t end = text.find(separator, from);
-        parts.push_back(text.substr(from, end == text.npos ? text.npos : end - from));
+        visit(part, text.substr(from, end == text.npos ? text.npos : end - from));
         if (end == text.npos)
             return;
         from = end + 1;
     }
+}
+
+// The parts of the text between separators, as views into it.
+void xosSplit(std::u16string_view text, char16_t separator, std::vector<std::u16string_view>& parts)
+{
+    parts.clear();
+    xosEachPart(text, separator, [&](std::size_t, std::u16string_view part) { parts.push_back(part); });
 }
 
 // Calls the handler with each line: carriage returns end lines; a line feed, alone or after one,
@@ -140,13 +149,17 @@ SInt32 XOS__Convert_time_string_to_long(CFStringRef text, double& seconds)
 std::vector<std::u16string_view> XOS_Tab_Del__Clip_Lines(std::u16string_view text)
 {
     std::vector<std::u16string_view> clips;
-    std::vector<std::u16string_view> fields;
+    // A line's fields are looked at as they come, never held.
     xosEachLine(text, [&](std::u16string_view line) {
-        xosSplit(line, u'\t', fields);
-        for (std::size_t f = kXosFirstClipField; f < fields.size(); ++f)
-            if (fields[f].starts_with(kXosCommentTitle))
+        std::size_t fields = 0;
+        bool clipLength = false;
+        xosEachPart(line, u'\t', [&](std::size_t f, std::u16string_view field) {
+            if (f >= kXosFirstClipField && field.starts_with(kXosCommentTitle))
                 g_XOS__Coach_Comments_Position = static_cast<SInt32>(f);
-        if (fields.size() >= 5 && fields[2].size() == kXosLengthCharacters)
+            clipLength = clipLength || (f == 2 && field.size() == kXosLengthCharacters);
+            fields = f + 1;
+        });
+        if (fields >= 5 && clipLength)
             clips.push_back(line);
     });
     return clips;

@@ -259,10 +259,8 @@ std::unique_ptr<HTTPResponseObject> Open64ConnectionHandler::handleRequest(CFDic
 {
     GZ32BodyReader reader{body};
     const std::optional<long long> port = reader.integer(CFSTR("gz64Port"));
-    if (reader.wrongType || (port && (*port < 0 || *port > 65535)))
-        return std::make_unique<HTTPStatusCodeResponse>(400);
-    if (!port || *port == 0)
-        return std::make_unique<HTTPStatusCodeResponse>(500);
+    if (auto refusal = reader.refusal({{"gz64Port", !port || *port <= 0 || *port > 65535}}))
+        return refusal;
     GZ64Proxy::sharedInstance()->setConnected_onPort(true, static_cast<std::uint16_t>(*port));
     return std::make_unique<HTTPStatusCodeResponse>(200);
 }

@@ -213,13 +213,36 @@ std::uint16_t GZ32HTTPServer::listeningPort() const
     return server_.listeningPort();
 }
 
+HTTPFieldRefusal::HTTPFieldRefusal(const std::string& field, bool missing)
+    : HTTPJSONResponse(std::string("{\"error\":\"") + (missing ? "missing" : "invalid") + "\",\"field\":\"" + field + "\"}")
+{
+}
+
+void GZ32BodyReader::markWrong(CFStringRef key)
+{
+    if (!wrongType)
+        wrongKey = CFStringToUTF8(key);
+    wrongType = true;
+}
+
+std::unique_ptr<HTTPResponseObject> GZ32BodyReader::refusal(std::initializer_list<std::pair<const char*, bool>> failedChecks) const
+{
+    if (wrongType)
+        return std::make_unique<HTTPFieldRefusal>(wrongKey, false);
+    for (const auto& [field, failed] : failedChecks)
+        if (failed)
+            return std::make_unique<HTTPFieldRefusal>(
+                field, !valueOf(body, CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(field)).get()));
+    return nullptr;
+}
+
 std::optional<std::string> GZ32BodyReader::string(CFStringRef key)
 {
     const CFTypeRef value = valueOf(body, key);
     if (!value)
         return std::nullopt;
     if (CFGetTypeID(value) != CFStringGetTypeID()) {
-        wrongType = true;
+        markWrong(key);
         return std::nullopt;
     }
     return CFStringToUTF8(static_cast<CFStringRef>(value));
@@ -233,7 +256,7 @@ std::optional<double> GZ32BodyReader::number(CFStringRef key)
     double number = 0;
     if (CFGetTypeID(value) != CFNumberGetTypeID() ||
         !CFNumberGetValue(static_cast<CFNumberRef>(value), kCFNumberDoubleType, &number) || !std::isfinite(number)) {
-        wrongType = true;
+        markWrong(key);
         return std::nullopt;
     }
     return number;
@@ -245,7 +268,7 @@ std::optional<long long> GZ32BodyReader::integer(CFStringRef key)
     if (!number)
         return std::nullopt;
     if (std::trunc(*number) != *number || std::fabs(*number) > 9.0e15) {
-        wrongType = true;
+        markWrong(key);
         return std::nullopt;
     }
     return static_cast<long long>(*number);
@@ -257,7 +280,7 @@ std::optional<bool> GZ32BodyReader::boolean(CFStringRef key)
     if (!value)
         return std::nullopt;
     if (CFGetTypeID(value) != CFBooleanGetTypeID()) {
-        wrongType = true;
+        markWrong(key);
         return std::nullopt;
     }
     return CFBooleanGetValue(static_cast<CFBooleanRef>(value)) != 0;

@@ -4,7 +4,7 @@
 // request with an Origin header (a web page's) or a body that is not declared JSON is refused before
 // its body is read. Answers: 405 for a method but POST, 400 for a POST without a body length, a
 // body that is empty, not UTF-8, not JSON or not a JSON object, or one that fails a handler's
-// checks, 403 for a wrong Host, an Origin or a wrong token, 415 for another content type, 404 for
+// checks (naming the field, HTTPFieldRefusal), 403 for a wrong Host, an Origin or a wrong token, 415 for another content type, 404 for
 // a path without a handler. Answers to requests with the token are marked authenticated. Handlers run on the main thread, one request at a time, and check every
 // value before they change anything. Main thread.
 #pragma once
@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -133,11 +134,24 @@ private:
     platform::net::LoopbackHTTPServer server_;
 };
 
+// 400 with a JSON body that names the field of the request's body that was refused:
+// {"error":"missing","field":"gz64Port"}, or "invalid" for a field of a wrong type or value.
+class HTTPFieldRefusal : public HTTPJSONResponse {
+public:
+    HTTPFieldRefusal(const std::string& field, bool missing);
+    int status() const override { return 400; }
+};
+
 // The JSON body of a request to the companion or from it: the value of the key, or none when it is
-// missing; `wrongType` is set when the key holds another type.
+// missing; `wrongType` is set when the key holds another type, and `wrongKey` names the first such key.
 struct GZ32BodyReader {
     CFDictionaryRef body;
     bool wrongType = false;
+    std::string wrongKey{};
+
+    // The refusal of the first key of a wrong type, else of the first of the keys whose check
+    // failed (true beside it); none when every check passed.
+    std::unique_ptr<HTTPResponseObject> refusal(std::initializer_list<std::pair<const char*, bool>> failedChecks) const;
 
     std::optional<std::string> string(CFStringRef key);
     // A finite number.
@@ -145,4 +159,7 @@ struct GZ32BodyReader {
     // A whole number (a real with a fraction is the wrong type).
     std::optional<long long> integer(CFStringRef key);
     std::optional<bool> boolean(CFStringRef key);
+
+private:
+    void markWrong(CFStringRef key);
 };

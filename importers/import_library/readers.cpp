@@ -296,9 +296,9 @@ private:
     std::string text_;
 };
 
-std::vector<std::string> split(std::string_view text, char separator)
+std::vector<std::string_view> splitViews(std::string_view text, char separator)
 {
-    std::vector<std::string> parts;
+    std::vector<std::string_view> parts;
     std::size_t start = 0;
     while (true) {
         const auto end = text.find(separator, start);
@@ -475,21 +475,22 @@ ZBNodeRef ZBXMLReader::dictionaryForXMLFile_error(const std::string& path, ZBErr
 
 // ---- CSV
 
-std::optional<ZBCSVRow> ZBCSVReader::dictionaryWithKeys_values(const std::vector<std::string>& keys,
-                                                               const std::vector<std::string>& values)
+std::optional<ZBCSVRow> ZBCSVReader::dictionaryWithKeys_values(std::span<const std::string_view> keys,
+                                                               std::span<const std::string_view> values)
 {
     if (keys.empty() || values.size() < keys.size())
         return std::nullopt;
     ZBCSVRow row;
     for (std::size_t i = 0; i < keys.size(); ++i)
-        row[keys[i]] = values[i];
+        row[std::string(keys[i])] = values[i];
     return row;
 }
 
 std::optional<std::vector<ZBCSVRow>> ZBCSVReader::rowsForCSVString_error(std::string_view text, ZBErrorOut error)
 {
     std::vector<ZBCSVRow> rows;
-    std::optional<std::vector<std::string>> keys;
+    // The line of keys, taken apart for each row (a line of keys alone takes no room per key).
+    std::optional<std::string_view> keys;
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto end = text.find_first_of("\n\r\v\f", start);
@@ -498,12 +499,11 @@ std::optional<std::vector<ZBCSVRow>> ZBCSVReader::rowsForCSVString_error(std::st
         start = end == std::string_view::npos ? text.size() + 1 : end + 1;
         if (line.empty())
             continue;
-        std::vector<std::string> fields = split(line, ',');
         if (!keys) {
-            keys = std::move(fields);
+            keys = line;
             continue;
         }
-        std::optional<ZBCSVRow> row = dictionaryWithKeys_values(*keys, fields);
+        std::optional<ZBCSVRow> row = dictionaryWithKeys_values(splitViews(*keys, ','), splitViews(line, ','));
         if (!row) {
             ZBSetError(error, ZBImportErrorWrongFileFormat);
             return std::nullopt;

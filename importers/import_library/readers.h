@@ -109,8 +109,8 @@ public:
     static std::optional<std::vector<ZBCSVRow>> rowsForCSVData_error(std::string_view data, ZBErrorOut error);
     static std::optional<std::vector<ZBCSVRow>> rowsForCSVString_error(std::string_view text, ZBErrorOut error);
     // Null without keys or with fewer values than keys; a repeated key keeps the later value.
-    static std::optional<ZBCSVRow> dictionaryWithKeys_values(const std::vector<std::string>& keys,
-                                                             const std::vector<std::string>& values);
+    static std::optional<ZBCSVRow> dictionaryWithKeys_values(std::span<const std::string_view> keys,
+                                                             std::span<const std::string_view> values);
 };
 
 // The whole file at path, read without caching; false with the errno value on failure.

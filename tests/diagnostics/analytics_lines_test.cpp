@@ -126,6 +126,11 @@ TEST(AnalyticsLines, EveryLineCarriesTheMachineAndTheCallersPairsWin)
         EXPECT_FALSE(pairs.contains("KQAnalyticsAttributes")) << line;
         EXPECT_EQ(line.find("trace"), std::string::npos) << line;
         EXPECT_TRUE(std::regex_match(pairs.at("OsVersion"), std::regex(R"(\d+\.\d+\.\d+)"))) << line;
+        // The running system's own release: on Debian its point release ("12.11" reads 12.11.0).
+        std::string pointRelease;
+        std::getline(std::ifstream("/etc/debian_version"), pointRelease);
+        if (std::regex_match(pointRelease, std::regex(R"(\d+\.\d+)")))
+            EXPECT_EQ(pairs.at("OsVersion"), pointRelease + ".0") << line;
     }
     EXPECT_EQ(pairsOf(lines[0]).at("AppVersion"), "caller");
     // The caller's list is extended by the machine's pairs.

@@ -129,4 +129,31 @@ TEST_F(MadeUpSystem, TheSystemIsNamedAsItNamesItself)
     }
 }
 
+// The version as far as the system says it: Debian's point release of its major version, a
+// VERSION that adds the maintenance number, else VERSION_ID.
+TEST_F(MadeUpSystem, TheSystemVersionHasItsPointRelease)
+{
+    const struct {
+        const char* osRelease;
+        const char* debianVersion;
+        const char* version;
+    } cases[] = {
+        {"VERSION_ID=\"12\"\nVERSION=\"12 (bookworm)\"\nID=debian\n", "12.11\n", "12.11"},
+        {"VERSION_ID=\"12\"\nID=debian\n", "11.9\n", "12"},
+        {"VERSION_ID=\"12\"\nID=debian\n", "bookworm/sid\n", "12"},
+        {"NAME=\"Debian GNU/Linux\"\nID=debian\n", "trixie/sid\n", ""},
+        {"VERSION_ID=\"22.04\"\nVERSION=\"22.04.4 LTS (Jammy Jellyfish)\"\nID=ubuntu\n", "bookworm/sid\n", "22.04.4"},
+        {"VERSION_ID=\"22.04\"\nVERSION=\"22.04 LTS\"\nID=ubuntu\n", nullptr, "22.04"},
+        {"VERSION_ID=3\nVERSION=\"30 (x)\"\n", nullptr, "3"},
+        {"VERSION_ID=3\nVERSION=\"3.1.4 (x)\"\n", "3.9\n", "3.1.4"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root_);
+        write("etc/os-release", c.osRelease);
+        if (c.debianVersion)
+            write("etc/debian_version", c.debianVersion);
+        EXPECT_EQ(platform::operatingSystemVersion(root_.string()), c.version) << c.osRelease;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "importers/csv_import.h"
 
+#include "core/logging.h"
 #include "importers/import_timeline.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -152,18 +154,23 @@ TEST_F(CSVImport, RefusalsLeaveNoTimelineBehind)
         std::vector<std::string> files;             // chosen in turn; the panel is then cancelled
         std::vector<std::pair<bool, int>> columns;  // the options answered once, then cancelled
         std::vector<std::string> alerts;
+        const char* logged;   // the failure written to the log, if the file fails
     };
     const Case cases[] = {
-        {"cancelled panel", {}, {}, {}},
-        {"unreadable file", {"missing.csv"}, {}, {"The file couldn't be opened."}},
-        {"empty file", {"empty.csv"}, {}, {"The CSV file is empty."}},
+        {"cancelled panel", {}, {}, {}, nullptr},
+        {"unreadable file", {"missing.csv"}, {}, {"The file couldn't be opened."}, "The file couldn't be opened."},
+        {"empty file", {"empty.csv"}, {}, {"The CSV file is empty."}, "The CSV file is empty."},
         {"missing time column", {"no_seconds.csv"}, {{true, 1}, {true, 1}},
-         {"CSV file import", "Time columns are missing.", "CSV file import"}},
+         {"CSV file import", "Time columns are missing.", "CSV file import"}, "Time columns are missing. This importer"},
         {"no code column", {"match_events.csv"}, {{true, 0}, {true, 0}},
-         {"CSV file import", "No code columns selected.", "CSV file import"}},
-        {"every line fails", {"match_events.csv"}, {{true, 0}, {false, 1}}, {"CSV file import", "Import failed."}},
+         {"CSV file import", "No code columns selected.", "CSV file import"}, nullptr},
+        {"every line fails", {"match_events.csv"}, {{true, 0}, {false, 1}}, {"CSV file import", "Import failed."},
+         "Import failed. None of the 3 rows"},
     };
     for (const Case& c : cases) {
+        std::FILE* const log = std::tmpfile();
+        std::FILE* const logBefore = g_logFile;
+        g_logFile = log;
         prompts().reset();
         for (const std::string& file : c.files) {
             chooseFile(file);
@@ -178,8 +185,17 @@ TEST_F(CSVImport, RefusalsLeaveNoTimelineBehind)
             prompts().queueAccessoryValues(options(c.columns, "2", "5"));
         }
         IMPORT__Generic_CSV();
+        g_logFile = logBefore;
+        std::string logged(4096, '\0');
+        std::rewind(log);
+        logged.resize(std::fread(logged.data(), 1, logged.size(), log));
+        std::fclose(log);
         EXPECT_EQ(alertTitles(), c.alerts) << c.what;
         EXPECT_TRUE(openTimelines().empty()) << c.what;
+        if (c.logged)
+            EXPECT_NE(logged.find(std::string("Import failed: ") + c.logged), std::string::npos) << c.what << ": " << logged;
+        else
+            EXPECT_EQ(logged.find("Import failed: "), std::string::npos) << c.what << ": " << logged;
     }
 }
 

@@ -13,10 +13,16 @@
 #include "importers/csv_import.h"
 #include "importers/csv_import_options.h"
 #include "importers/csv_time_getter.h"
+#include "importers/fairplay_comma_import.h"
+#include "importers/fairplay_import.h"
+#include "importers/import_library/readers.h"
 #include "importers/imported_items.h"
 #include "importers/nba_web_import.h"
 #include "importers/nba_web_rows.h"
 #include "importers/nhl_fixed_columns.h"
+#include "importers/nhl_report_rows.h"
+#include "importers/pasted_texts.h"
+#include "importers/xos_paste.h"
 #include "model/timeline/time_line.h"
 #include "platform/appkit/services/pasteboard.h"
 #include "platform/cf/cf.h"
@@ -262,4 +268,99 @@ TEST_F(ReaderMemory, ABlockPastedIntoASheetIsReadFromTheClipboardsTextOnce)
     EXPECT_EQ(sheet.Get_Cell_Text(2, 3), u"a1");
     EXPECT_EQ(sheet.Get_Cell_Text(4, 4), u"c");
     EXPECT_LT(use.beyondPerByte(text.size()), 2.5) << "the text as characters, and nothing more of its size";
+}
+
+// A text that is one long line (every line break of a generated table made a space): no reader
+// holds a piece of it per field or word beyond what it keeps.
+TEST_F(ReaderMemory, OneLongLineIsReadWithinItsBound)
+{
+    const auto oneLine = [](const std::function<std::string(long)>& line) { return lines(kLines, line, " "); };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::function<std::shared_ptr<void>(const std::string&)> read;
+    };
+    const Case cases[] = {
+        {"CSV file",
+         "Mins,Secs,Frames,Player,Event " +
+             oneLine([](long i) { return std::to_string(i / 1500) + "," + std::to_string(i % 60) + ",0,Ana,Tackle"; }),
+         [](const std::string& bytes) {
+             const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(bytes));
+             CSVFile_XB* file = CSVFile_XB::init();
+             EXPECT_TRUE(file->f_loadFromStringRepresentation_hasHeadings(text.get(), true));
+             EXPECT_GT(CFArrayGetCount(file->p_headings()), kLines);
+             return std::shared_ptr<void>(file, [](CSVFile_XB* held) { held->release(); });
+         }},
+        {"Fairplay comma rows",
+         oneLine([](long i) { return std::to_string(i) + ",1," + clockText(i) + ",Lions,Bea,Tackle,00:30 [7] Tackle made,22m"; }),
+         [](const std::string& bytes) {
+             auto read = Fairplay_Rugby::dataLinesOfText(bytes);
+             EXPECT_TRUE(read.empty());
+             return std::make_shared<decltype(read)>(std::move(read));
+         }},
+        {"Fairplay tab-delimited export",
+         oneLine([](long i) { return "1\t" + std::to_string(i * 1000) + "\tLions\tRuck\tBea\tWon"; }),
+         [](const std::string& bytes) {
+             EXPECT_FALSE(KQImport::make_Dictionary_from_simple_tab_delimited_file_with_a_header_1402(bytes, ""));
+             return nullptr;
+         }},
+        {"import library CSV",
+         "a,b,c " + oneLine([](long i) { return std::to_string(i) + ",Ann,x"; }),
+         [](const std::string& bytes) {
+             auto rows = ZBCSVReader::rowsForCSVData_error(bytes, nullptr);
+             EXPECT_TRUE(rows && rows->empty());
+             return std::make_shared<decltype(rows)>(std::move(rows));
+         }},
+        {"NHL shift report",
+         oneLine([](long i) { return std::to_string(i + 1) + "\t1\t" + clockText(i % 1200) + " / 19:30\t00:45\tG"; }),
+         [](const std::string& bytes) {
+             std::unique_ptr<generic_IMPORT_class> made;
+             NHL_Shift__Import_Rows(characters(bytes), made);
+             return std::shared_ptr<generic_IMPORT_class>(std::move(made));
+         }},
+        {"NHL report columns",
+         oneLine([](long i) { return std::to_string(i % 99 + 1) + " 2 " + clockText(i % 1200) + "  GOAL  TOR   EV"; }),
+         [](const std::string& bytes) {
+             const std::u16string text = characters(bytes);
+             std::unique_ptr<generic_IMPORT_class> made;
+             IMPORT___NHL_PLAY_by_PLAY_Paste_Stats__Custom(NHL_Fixed_Column_Lines(text), made);
+             return std::shared_ptr<generic_IMPORT_class>(std::move(made));
+         }},
+        {"METI log",
+         "0:00:05 Scenario: Trauma " + oneLine([](long i) { return "0:" + clockText(i) + " Patient HR set to 70"; }),
+         [](const std::string& bytes) {
+             std::unique_ptr<generic_IMPORT_class> made;
+             std::u16string title;
+             IMPORT__METI_Fill_Import_Class(characters(bytes), made, title);
+             return std::shared_ptr<generic_IMPORT_class>(std::move(made));
+         }},
+        {"METI 2007 log",
+         "Patient: X " + oneLine([](long i) { return "00:" + clockText(i) + " Drugs: M bolus administered:"; }),
+         [](const std::string& bytes) {
+             std::unique_ptr<generic_IMPORT_class> made;
+             std::u16string title;
+             IMPORT__METI_Fill_Import_Class_07(characters(bytes), made, title);
+             return std::shared_ptr<generic_IMPORT_class>(std::move(made));
+         }},
+        {"XOS playlist",
+         "Clip\tName\tLength\tCategory\tPlay\tResult\t06 COACHES COMMENT\tArea " +
+             oneLine([](long i) { return std::to_string(i) + "\tA\t00:00:05:00*\tOFFENCE SET\tPick\tMade\tGood\tLeft"; }),
+         [](const std::string& bytes) {
+             const std::u16string text = characters(bytes);
+             EXPECT_TRUE(XOS_Tab_Del__Clip_Lines(text).empty());
+             return nullptr;
+         }},
+        {"Laerdal debrief",
+         oneLine([](long i) { return "00:" + clockText(i) + " Dr Vocal"; }),
+         [](const std::string& bytes) {
+             std::unique_ptr<generic_IMPORT_class> made;
+             IMPORT__Laerdal_Fill_Import_Class(characters(bytes), made);
+             return std::shared_ptr<generic_IMPORT_class>(std::move(made));
+         }},
+    };
+    // The readers of UTF-16 text take their characters within the bound, as from the clipboard.
+    for (const Case& c : cases) {
+        const HeapUse use = heapUseOf([&] { return c.read(c.text); });
+        EXPECT_LT(use.beyondPerByte(c.text.size()), 4) << c.name << ": peak " << use.peak << ", kept " << use.kept;
+    }
 }

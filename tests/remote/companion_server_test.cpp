@@ -129,12 +129,51 @@ TEST_F(CompanionRouting, EveryRequestIsCheckedBeforeItReachesAHandler)
 TEST_F(CompanionRouting, TheConnectionRouteTakesOnlyAPort)
 {
     const char* bodies[] = {"{}", "{\"gz64Port\":0}", "{\"gz64Port\":\"80\"}", "{\"gz64Port\":70000}", "{\"gz64Port\":1.5}"};
-    const int statuses[] = {500, 500, 400, 400, 400};
+    const char* refusals[] = {"missing", "invalid", "invalid", "invalid", "invalid"};
     for (std::size_t i = 0; i < std::size(bodies); ++i) {
         SCOPED_TRACE(bodies[i]);
-        EXPECT_EQ(statusFor(post("/gz32/open-64-connection", goodHeaders(), bodies[i])), statuses[i]);
+        const platform::net::HTTPResponse answer =
+            router_.responseFor(parsed(post("/gz32/open-64-connection", goodHeaders(), bodies[i])), kRouterPort, kRouterToken);
+        EXPECT_EQ(answer.status, 400);
+        EXPECT_EQ(answer.bodyText(), std::string("{\"error\":\"") + refusals[i] + "\",\"field\":\"gz64Port\"}");
+        EXPECT_EQ(answer.contentType, "application/json");
     }
     EXPECT_FALSE(GZ64Proxy::sharedInstance()->isConnected());
+}
+
+// A body that is a JSON object but lacks what a route needs is refused before anything changes,
+// naming the first field of a wrong type, else the first that is missing or out of range.
+TEST_F(CompanionRouting, ARefusedBodyNamesItsField)
+{
+    const struct {
+        const char* path;
+        const char* body;
+        const char* answer;
+    } cases[] = {
+        {"/gz32/coding/append-row", "{}", R"({"error":"missing","field":"name"})"},
+        {"/gz32/coding/append-row", R"({"name":"Pass"})", R"({"error":"missing","field":"color"})"},
+        {"/gz32/coding/append-row", R"({"name":"Pass","color":"red"})", R"({"error":"invalid","field":"color"})"},
+        {"/gz32/coding/append-row", R"({"color":7})", R"({"error":"invalid","field":"color"})"},
+        {"/gz32/coding/append-instance", R"({"rowName":"Pass","startTime":4})", R"({"error":"missing","field":"endTime"})"},
+        {"/gz32/coding/append-instance", R"({"rowName":"Pass","startTime":4,"endTime":2})", R"({"error":"invalid","field":"endTime"})"},
+        {"/gz32/coding/append-instance", R"({"rowName":"Pass","startTime":-1,"endTime":2})",
+         R"({"error":"invalid","field":"startTime"})"},
+        {"/gz32/coding/append-instance", R"({"startTime":1,"endTime":2,"mergeOverlapping":1})",
+         R"({"error":"invalid","field":"mergeOverlapping"})"},
+        {"/gz32/coding/append-label", R"({"rowName":"Pass","name":"Left"})", R"({"error":"missing","field":"instanceUniqueId"})"},
+        {"/gz32/coding/remove-instance", R"({"rowName":"Pass"})", R"({"error":"missing","field":"uniqueId"})"},
+        {"/gz32/coding/remove-label", R"({"rowName":"Pass","instanceUniqueId":"a","labelIndex":-1})",
+         R"({"error":"invalid","field":"labelIndex"})"},
+        {"/gz32/coding/set-instance-notes", R"({"notes":"x"})", R"({"error":"missing","field":"instanceUniqueId"})"},
+        {"/gz32/movie-control", "{}", R"({"error":"missing","field":"play"})"},
+        {"/gz32/movie-control", R"({"play":"yes"})", R"({"error":"invalid","field":"play"})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.body);
+        const platform::net::HTTPResponse answer = router_.responseFor(parsed(post(c.path, goodHeaders(), c.body)), kRouterPort, kRouterToken);
+        EXPECT_EQ(answer.status, 400);
+        EXPECT_EQ(answer.bodyText(), c.answer);
+    }
 }
 
 TEST(CompanionResponses, JSONResponsesAreReadInChunks)

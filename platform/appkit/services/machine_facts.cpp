@@ -153,6 +153,15 @@ std::string osReleaseField(const std::string& root, const std::string& name)
     return {};
 }
 
+// Debian's point release of that major version ("12.11"); empty on another system or release.
+std::string debianPointRelease(const std::string& root, const std::string& version)
+{
+    const std::string pointRelease = firstLine(fs::path(root) / "etc/debian_version");
+    if (osReleaseField(root, "ID") != "debian" || version.empty() || !pointRelease.starts_with(version + "."))
+        return {};
+    return pointRelease;
+}
+
 }  // namespace
 
 MachineFacts readMachineFacts(const std::string& root)
@@ -173,7 +182,14 @@ MachineFacts readMachineFacts(const std::string& root)
 
 std::string operatingSystemVersion(const std::string& root)
 {
-    return osReleaseField(root, "VERSION_ID");
+    const std::string version = osReleaseField(root, "VERSION_ID");
+    if (std::string pointRelease = debianPointRelease(root, version); !pointRelease.empty())
+        return pointRelease;
+    // A VERSION that spells the same release with its maintenance number ("22.04.4 LTS").
+    const std::string described = osReleaseField(root, "VERSION");
+    if (version.empty() || !described.starts_with(version + "."))
+        return version;
+    return described.substr(0, described.find_first_not_of("0123456789.", version.size()));
 }
 
 std::string operatingSystemName(const std::string& root)
@@ -182,8 +198,8 @@ std::string operatingSystemName(const std::string& root)
     if (name.empty())
         name = trimmed(osReleaseField(root, "NAME") + " " + osReleaseField(root, "VERSION"));
     const std::string version = osReleaseField(root, "VERSION_ID");
-    const std::string pointRelease = firstLine(fs::path(root) / "etc/debian_version");
-    if (osReleaseField(root, "ID") != "debian" || version.empty() || !pointRelease.starts_with(version + "."))
+    const std::string pointRelease = debianPointRelease(root, version);
+    if (pointRelease.empty())
         return name;
     const std::size_t at = name.find(" " + version + " ");
     return at == std::string::npos ? name : name.replace(at + 1, version.size(), pointRelease);

@@ -21,7 +21,9 @@ struct MachineFacts {
 // A display device is named from the PCI id database when one is installed, else by its vendor
 // and device numbers ("1234:1111").
 MachineFacts readMachineFacts(const std::string& root = "/");
-// The version of the operating system: VERSION_ID of os-release ("12", "22.04").
+// The version of the operating system as far as it says it: Debian's point release ("12.11"), else
+// VERSION of os-release where it begins with VERSION_ID and a further number ("22.04.4"), else
+// VERSION_ID ("12", "22.04").
 std::string operatingSystemVersion(const std::string& root = "/");
 // The operating system as its makers name it: PRETTY_NAME of os-release, else its NAME and
 // VERSION, with Debian's point release in place of the major version ("Debian GNU/Linux 12.11
