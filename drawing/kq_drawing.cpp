@@ -61,6 +61,18 @@ ZBManagingTimelineEvent* eventAt(CFArrayRef events, CFIndex index)
     return sketchwork::objectAt<ZBManagingTimelineEvent>(events, index);
 }
 
+// Calls shown with each object of the drawing that a span shows, and that span's start and end.
+void forEachTimedObject(const KQDrawing& drawing,
+                        const std::function<void(const ZBFramedObject* object, double start, double end)>& shown)
+{
+    const auto objects = sketchwork::copyOfList(drawing.drawingObjects());
+    for (CFIndex i = 0; i < CFArrayGetCount(objects.get()); ++i) {
+        auto* object = sketchwork::objectAt<ZBFramedObject>(objects.get(), i);
+        if (const ZBTimelineInstance* span = object ? drawing.instanceForDrawingObject(object) : nullptr)
+            shown(object, span->startTime(), span->startTime() + span->duration());
+    }
+}
+
 }  // namespace
 
 const NSKeyedArchiveClass KQDrawing::kArchiveClass{"KQDrawing", &KQDrawing::decode};
@@ -248,22 +260,6 @@ void KQDrawing::removeDrawingObjectsAndNotify(CFArrayRef objects)
     std::erase_if(temporaryDrawingObjects_,
                   [&held](const auto& object) { return sketchwork::listContains(held.get(), object.get()); });
 }
-
-namespace {
-
-// Calls shown with each object of the drawing that a span shows, and that span's start and end.
-void forEachTimedObject(const KQDrawing& drawing,
-                        const std::function<void(const ZBFramedObject* object, double start, double end)>& shown)
-{
-    const auto objects = sketchwork::copyOfList(drawing.drawingObjects());
-    for (CFIndex i = 0; i < CFArrayGetCount(objects.get()); ++i) {
-        auto* object = sketchwork::objectAt<ZBFramedObject>(objects.get(), i);
-        if (const ZBTimelineInstance* span = object ? drawing.instanceForDrawingObject(object) : nullptr)
-            shown(object, span->startTime(), span->startTime() + span->duration());
-    }
-}
-
-}  // namespace
 
 void KQDrawing::combineWithDrawing_timeOffset(const KQDrawing* drawing, double offset)
 {
