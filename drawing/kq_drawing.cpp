@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <string>
 
 namespace {
@@ -58,6 +59,18 @@ std::optional<CGSize> sizeOfText(const std::string& text)
 ZBManagingTimelineEvent* eventAt(CFArrayRef events, CFIndex index)
 {
     return sketchwork::objectAt<ZBManagingTimelineEvent>(events, index);
+}
+
+// Calls shown with each object of the drawing that a span shows, and that span's start and end.
+void forEachTimedObject(const KQDrawing& drawing,
+                        const std::function<void(const ZBFramedObject* object, double start, double end)>& shown)
+{
+    const auto objects = sketchwork::copyOfList(drawing.drawingObjects());
+    for (CFIndex i = 0; i < CFArrayGetCount(objects.get()); ++i) {
+        auto* object = sketchwork::objectAt<ZBFramedObject>(objects.get(), i);
+        if (const ZBTimelineInstance* span = object ? drawing.instanceForDrawingObject(object) : nullptr)
+            shown(object, span->startTime(), span->startTime() + span->duration());
+    }
 }
 
 }  // namespace
@@ -254,28 +267,43 @@ void KQDrawing::combineWithDrawing_timeOffset(const KQDrawing* drawing, double o
         core::cocoa::assertionFailed("drawing");
         return;
     }
-    const auto objects = sketchwork::copyOfList(drawing->drawingObjects());
-    for (CFIndex i = 0; i < CFArrayGetCount(objects.get()); ++i) {
-        auto* object = sketchwork::objectAt<ZBFramedObject>(objects.get(), i);
-        const ZBTimelineInstance* span = object ? drawing->instanceForDrawingObject(object) : nullptr;
-        if (!span)
-            continue;
-        const double start = span->startTime() + offset;
-        const double end = span->startTime() + span->duration() + offset;
-        if (start > duration_ || end < 0)
-            continue;
-        const auto copied = CFRef<ZBFramedObject*>::adopt(dynamic_cast<ZBFramedObject*>(object->copyWithZone()));
-        if (!copied)
-            continue;
-        const auto event = CFRef<ZBManagingTimelineEvent*>::adopt(
-            ZBManagingTimelineEvent::eventWithManagedObject(copied.get()));
-        timeline()->addEvent(event.get());
-        const double shownFrom = std::min(std::max(start, 0.0), duration_);
-        const double shownTo = std::min(std::max(end, 0.0), duration_);
-        const auto instance = CFRef<ZBTimelineInstance*>::adopt(
-            ZBTimelineInstance::timelineInstanceWithID_startTime_duration(0, shownFrom, shownTo - shownFrom));
-        event->addInstance(instance.get());
-    }
+    forEachTimedObject(*drawing, [&](const ZBFramedObject* object, double start, double end) {
+        if (start + offset <= duration_ && end + offset >= 0)
+            addCopyShown(object, start + offset, end + offset);
+    });
+}
+
+std::vector<CFRef<ZBFramedObject*>> KQDrawing::combineWithDrawing_from_to_timeOffset(const KQDrawing* drawing,
+                                                                                    double from, double to,
+                                                                                    double offset)
+{
+    std::vector<CFRef<ZBFramedObject*>> copies;
+    if (!drawing)
+        return copies;
+    forEachTimedObject(*drawing, [&](const ZBFramedObject* object, double start, double end) {
+        start = std::max(start, from);
+        end = std::min(end, to);
+        if (end <= start || start + offset >= duration_ || end + offset <= 0)
+            return;
+        if (CFRef<ZBFramedObject*> copied = addCopyShown(object, start + offset, end + offset))
+            copies.push_back(std::move(copied));
+    });
+    return copies;
+}
+
+CFRef<ZBFramedObject*> KQDrawing::addCopyShown(const ZBFramedObject* object, double start, double end)
+{
+    auto copied = CFRef<ZBFramedObject*>::adopt(dynamic_cast<ZBFramedObject*>(object->copyWithZone()));
+    if (!copied)
+        return copied;
+    const auto event = CFRef<ZBManagingTimelineEvent*>::adopt(ZBManagingTimelineEvent::eventWithManagedObject(copied.get()));
+    timeline()->addEvent(event.get());
+    const double shownFrom = std::min(std::max(start, 0.0), duration_);
+    const double shownTo = std::min(std::max(end, 0.0), duration_);
+    const auto instance = CFRef<ZBTimelineInstance*>::adopt(
+        ZBTimelineInstance::timelineInstanceWithID_startTime_duration(0, shownFrom, shownTo - shownFrom));
+    event->addInstance(instance.get());
+    return copied;
 }
 
 void KQDrawing::encodeWithCoder_excludeTemporaries(NSCoder* coder, bool excludeTemporaries) const

@@ -77,6 +77,11 @@ public:
     // Copies of the other drawing's objects, their spans moved by the offset and cut to this
     // drawing's duration; objects whose span falls outside are skipped. No undo.
     void combineWithDrawing_timeOffset(const KQDrawing* drawing, double offset);
+    // The same for the objects of the other drawing that show for a while between from and to
+    // (seconds of the other drawing; one that only touches either end is left out), their spans
+    // first cut to that time. The copies, in order; none for a null drawing.
+    std::vector<CFRef<ZBFramedObject*>> combineWithDrawing_from_to_timeOffset(const KQDrawing* drawing, double from,
+                                                                             double to, double offset);
 
     // Board and timeline delegate.
     double currentTimeInterval() const override { return currentTime_; }
@@ -98,6 +103,9 @@ private:
     void commonSetUp();
     void timelineInstancesChanged();
     void stopObservingTimeline();
+    // Adds a copy of the object shown from start to end, both cut to the duration; null when the
+    // object cannot be copied.
+    CFRef<ZBFramedObject*> addCopyShown(const ZBFramedObject* object, double start, double end);
 
     CGSize size_ = defaultSize();
     double duration_ = defaultDuration();

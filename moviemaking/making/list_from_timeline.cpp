@@ -7,6 +7,7 @@
 #include "core/cocoa_support.h"
 #include "drawing/instance_drawings.h"
 #include "drawing/kq_drawing.h"
+#include "drawing/sketchwork/framed_object.h"
 #include "movie/movie_display_state.h"
 #include "movie/prep_items.h"
 #include "movie/source_movie.h"
@@ -25,6 +26,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -202,18 +205,24 @@ void KQDrawingNSDataCopyInstanceDataIntoMoviePreparationData(Time_Line__* timeli
         core::cocoa::assertionFailed("instance && *instance");
         return;
     }
-    auto drawing = CFRef<KQDrawing*>::adopt(KQDrawingFromInstanceData(record->drawing()));
-    if (!drawing) {
-        drawing = CFRef<KQDrawing*>::adopt(new KQDrawing());
-        drawing->setDuration(record->end_time - record->start_time);
-        drawing->setSize(CGSizeMake(0, 0));
-    }
+    auto fromTimeline = std::make_shared<std::vector<CFRef<ZBFramedObject*>>>();
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawingOverInstance(
+        record->drawing(), dynamic_cast<const KQDrawing*>(timeline->drawing()), record->start_time, record->end_time,
+        fromTimeline.get()));
     item->setDrawing(drawing.get(), false);
     timeline->Set_Instance_Unique_ID_if_0(row, instance);
     Str255 id{};
     timeline->Get_Instance_Unique_ID(row, instance, id);
-    item->c_drawing_keeper = [window = timeline->window_ref(), id = std::string(reinterpret_cast<const char*>(id) + 1, id[0])](
-                                 const KQDrawing* changed) { KQKeepInstanceDrawing(window, id, changed); };
+    // The objects of the timeline's drawing stay the timeline's: the instance keeps only its own.
+    item->c_drawing_keeper = [window = timeline->window_ref(), id = std::string(reinterpret_cast<const char*>(id) + 1, id[0]),
+                              fromTimeline](const KQDrawing* changed) {
+        if (fromTimeline->empty() || !changed) {
+            KQKeepInstanceDrawing(window, id, changed);
+            return;
+        }
+        const auto own = CFRef<KQDrawing*>::adopt(KQDrawingWithoutObjects(changed, *fromTimeline));
+        KQKeepInstanceDrawing(window, id, own.get());
+    };
 }
 
 void KQKeepInstanceDrawing(WindowRef timelineWindow, const std::string& instanceID, const KQDrawing* drawing)

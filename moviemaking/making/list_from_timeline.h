@@ -39,9 +39,10 @@ SInt32 PREP_ITEM__Add_Labels_to_preparation_Item(Time_Line__& timeline, PREP_Ite
                                                  SInt32 instance);
 // Gives the clip the drawing of the timeline's instance (row and instance from 1), its background
 // not shown; an instance without a drawing gives a new empty drawing of the instance's length and
-// zero size. The clip's drawing is a copy, whose keeper writes its changes back into the
-// instance (KQKeepInstanceDrawing). A null timeline or clip, or a missing instance, is an assertion
-// failure.
+// zero size. The objects of the timeline's own drawing that show during the instance are laid
+// into it at their times within the instance. The clip's drawing is a copy, whose keeper writes
+// its changes back into the instance (KQKeepInstanceDrawing), the timeline's objects left out. A
+// null timeline or clip, or a missing instance, is an assertion failure.
 void KQDrawingNSDataCopyInstanceDataIntoMoviePreparationData(Time_Line__* timeline, SInt32 row, SInt32 instance,
                                                              PREP_Item___ITEM_class* item);
 // The drawing becomes the archived drawing of the instance of that unique id in the timeline of

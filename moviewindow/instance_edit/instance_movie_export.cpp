@@ -3,6 +3,8 @@
 #include "core/text/translation.h"
 #include "core/window_types.h"
 #include "drawing/instance_drawings.h"
+#include "drawing/kq_drawing.h"
+#include "drawing/sketchwork/framed_object.h"
 #include "drawing/movie_drawings.h"
 #include "moviemaking/export/disk_space_view.h"
 #include "moviemaking/export/export_list.h"
@@ -20,6 +22,7 @@
 #include "platform/appkit/controls/prompt.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/appkit/views/window.h"
+#include "platform/cf/keyed_archive.h"
 #include "platform/cf/number.h"
 #include "platform/cf/url.h"
 #include "platform/media/qtmovie.h"
@@ -132,9 +135,26 @@ Time_Line__* frontTimeline()
     return nullptr;
 }
 
-// The rows of the timeline with their instances (deleted ones left out).
-std::vector<KQExportRow> rowsOfTimeline(Time_Line__& timeline)
+// The archived drawing over a selected instance: its own with the objects of the timeline's drawing
+// that show during it; null when neither has any.
+CFRef<CFDataRef> drawingOverInstance(const instance_STRUCT& instance, const KQDrawing* timelineDrawing)
 {
+    const CFDataRef own = instance.hasDrawing() ? instance.drawing() : nullptr;
+    if (!timelineDrawing || !instance.selected)
+        return CFRef<CFDataRef>::retain(own);
+    std::vector<CFRef<ZBFramedObject*>> fromTimeline;
+    const auto drawing = CFRef<KQDrawing*>::adopt(
+        KQDrawingOverInstance(own, timelineDrawing, instance.start_time, instance.end_time, &fromTimeline));
+    if (fromTimeline.empty() || !drawing)
+        return CFRef<CFDataRef>::retain(own);
+    return CFRef<CFDataRef>::adopt(NSKeyedArchiver::archivedDataWithRootObject(drawing.get(), nullptr));
+}
+
+}  // namespace
+
+std::vector<KQExportRow> KQInstanceMovieExportController::rowsOfTimeline(Time_Line__& timeline)
+{
+    const auto* timelineDrawing = dynamic_cast<const KQDrawing*>(timeline.drawing());
     std::vector<KQExportRow> rows;
     for (SInt32 number = 1; number <= timeline.Number_Code_Rows(); ++number) {
         KQExportRow row;
@@ -144,9 +164,8 @@ std::vector<KQExportRow> rowsOfTimeline(Time_Line__& timeline)
             const instance_STRUCT* instance = r->instance(n);
             if (!instance || instance->is_deleted())
                 continue;
-            KQExportInstance item{instance->start_time, instance->end_time - instance->start_time, instance->selected != 0, {}, {}};
-            if (instance->hasDrawing())
-                item.drawing = CFRef<CFDataRef>::retain(instance->drawing());
+            KQExportInstance item{instance->start_time, instance->end_time - instance->start_time, instance->selected != 0, {},
+                                  drawingOverInstance(*instance, timelineDrawing)};
             for (const auto& label : instance->labels) {
                 if (!label)
                     continue;
@@ -161,6 +180,8 @@ std::vector<KQExportRow> rowsOfTimeline(Time_Line__& timeline)
     }
     return rows;
 }
+
+namespace {
 
 bool anySelected(const std::vector<KQExportRow>& rows)
 {
@@ -258,7 +279,7 @@ QTMovie* validFrontTimelineMovie(std::vector<KQExportRow>& rows)
         Msg_cf(KQTranslate(CFSTR("No timelines are open."), nullptr));
         return nullptr;
     }
-    rows = rowsOfTimeline(*timeline);
+    rows = KQInstanceMovieExportController::rowsOfTimeline(*timeline);
     if (!anySelected(rows)) {
         Msg_cf(KQTranslate(CFSTR("No instances are selected in front timeline"), nullptr));
         return nullptr;

@@ -16,11 +16,12 @@
 #include <vector>
 
 class QTMovie;
+class Time_Line__;
 class clipwright_controller_WX;
 class NSWindowController_mutliple_progress_WX;
 
-// One piece of the source movie, in seconds, and the drawing shown over it (the instance's, as
-// archived; null when it has none).
+// One piece of the source movie, in seconds, and the drawing shown over it (archived, from the
+// piece's start; null when none).
 struct KQMovieCut {
     double start = 0;
     double duration = 0;
@@ -48,7 +49,9 @@ struct KQExportInstance {
     double duration = 0;
     bool selected = false;
     std::vector<KQExportLabel> labels;
-    CFRef<CFDataRef> drawing;                  // as archived; null without one that is not empty
+    // The instance's drawing as archived, with the objects of the timeline's own drawing that show
+    // during a selected instance; null when neither has one that is not empty.
+    CFRef<CFDataRef> drawing;
 };
 struct KQExportRow {
     std::string name;
@@ -72,6 +75,8 @@ public:
     static void runExportCommand();
     // The whole ordinary export of the front timeline.
     void runExport();
+    // The rows of the timeline with their instances (deleted ones left out), in order.
+    static std::vector<KQExportRow> rowsOfTimeline(Time_Line__& timeline);
     // Exports the selected instances as stand-alone movies, labels in their names, into the folder
     // "Brackwater" on the Desktop, one subfolder per row.
     void exportToBrackwater();

@@ -1,5 +1,6 @@
 // The timed drawing: its class values, time, temporary objects, combining and archives.
 #include "drawing/kq_drawing.h"
+#include "drawing/instance_drawings.h"
 #include "drawing/sketchwork/archive_fixture.h"
 #include "platform/appkit/services/key_value_observing.h"
 #include "platform/appkit/services/undo_manager.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -203,6 +206,53 @@ TEST_F(TimedDrawing, CombiningMovesSpansByTheOffsetWithinTheDuration)
         EXPECT_DOUBLE_EQ(span->duration(), c.duration) << c.offset;
     }
     newDrawing(10)->combineWithDrawing_timeOffset(nullptr, 0);
+}
+
+// The drawing over an instance takes the objects of the timeline's drawing (in the movie's time)
+// that show for a while during the instance, at their times within it; one that only touches the
+// instance is not taken.
+TEST_F(TimedDrawing, TheDrawingOverAnInstanceTakesTheTimelinesObjectsShownDuringIt)
+{
+    const auto timeline = newDrawing(60);
+    addTimed(timeline.get(), box(20).get(), 24.72, 3);
+    const struct {
+        double start, end;
+        std::string objects;   // of the drawing over the instance
+    } cases[] = {
+        {22.24, 28.82, " [20,0,10,10 2.48+3]"},
+        {26, 40, " [20,0,10,10 0+1.72]"},
+        {25, 26, " [20,0,10,10 0+1]"},
+        {20, 24.72, ""},
+        {27.72, 30, ""},
+        {1, 5, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<CFRef<ZBFramedObject*>> fromTimeline;
+        const auto over =
+            CFRef<KQDrawing*>::adopt(KQDrawingOverInstance(nullptr, timeline.get(), c.start, c.end, &fromTimeline));
+        ASSERT_TRUE(over);
+        std::string summary = timeddrawing::summary(over.get());
+        std::ostringstream values;
+        values << "0x0 " << c.end - c.start << " 1";
+        EXPECT_EQ(summary, values.str() + c.objects) << c.start;
+        EXPECT_EQ(fromTimeline.size(), c.objects.empty() ? 0u : 1u) << c.start;
+    }
+
+    // The instance's own drawing comes first and is all that is left without the timeline's objects.
+    const auto own = newDrawing(6.58);
+    own->setSize(CGSizeMake(160, 120));
+    addTimed(own.get(), box(50).get(), 0, 1);
+    const auto archived = sketchworktest::archive(own.get());
+    std::vector<CFRef<ZBFramedObject*>> fromTimeline;
+    const auto over =
+        CFRef<KQDrawing*>::adopt(KQDrawingOverInstance(archived.get(), timeline.get(), 22.24, 28.82, &fromTimeline));
+    EXPECT_EQ(timeddrawing::summary(over.get()), "160x120 6.58 1 [50,0,10,10 0+1] [20,0,10,10 2.48+3]");
+    const auto left = CFRef<KQDrawing*>::adopt(KQDrawingWithoutObjects(over.get(), fromTimeline));
+    EXPECT_EQ(timeddrawing::summary(left.get()), timeddrawing::summary(own.get()));
+    EXPECT_EQ(CFArrayGetCount(over->drawingObjects()), 2) << "the drawing itself is left as it was";
+
+    const auto plain = CFRef<KQDrawing*>::adopt(KQDrawingOverInstance(archived.get(), nullptr, 22.24, 28.82));
+    EXPECT_EQ(timeddrawing::summary(plain.get()), timeddrawing::summary(own.get()));
 }
 
 TEST_F(TimedDrawing, ArchivesRoundTripAndMissingKeysTakeTheClassValues)

@@ -18,6 +18,8 @@
 #include "support/timed_drawing.h"
 #include "ui/windows/window_registry.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -175,6 +177,49 @@ TEST_F(MakingTimelineTest, InstanceDrawingsLieOverTheirChaptersOfTheMadeMovieAnd
             EXPECT_EQ(CFArrayGetCount(kept->drawingObjects()), 1);
         }
     }
+}
+
+// A box drawn on the timeline's own movie shows over the made movie of an instance at its time
+// within that instance, and not over an instance it does not show in; what the analyst draws over
+// the made movie goes into the instance without the timeline's box, which stays the timeline's.
+TEST_F(MakingTimelineTest, TheTimelinesDrawingLiesOverTheInstancesItShowsIn)
+{
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setDuration(10);
+    drawing->setSize(CGSizeMake(160, 120));
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(40, 40, 20, 20), 0, 0, 1).get(), 2.5, 3);
+    timeline.setDrawing(drawing.get());
+    drawnInstance(1, 1, 4, 1);   // its own box for its first two seconds
+    const SInt32 outside = instance(2, 6, 8, 2);
+    timeline.set_movie_making_mode(2);
+
+    WindowRef made = nullptr;
+    ASSERT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, nullptr), 0);
+    ASSERT_EQ(windowType_F(made), MOVIE_DISPLAY_WINDOW);
+    QTMovie* movie = Movie_Display_Object(made)->qt_Movie_MD.get();
+    ASSERT_NE(movie, nullptr);
+    ASSERT_EQ(movie->chapterCount(), 2);
+    const KQMovieChapterInfo* first = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, 0);
+    const KQMovieChapterInfo* second = QTMovie_KQMovieDrawings::kq_infoForChapter(movie, 1);
+    ASSERT_TRUE(first && first->drawing() && second && second->drawing());
+    // Each object's frame and span.
+    const auto objects = [](const KQDrawing* drawing) {
+        const std::string summary = timeddrawing::summary(drawing);
+        return summary.substr(std::min(summary.find(" ["), summary.size()));
+    };
+    EXPECT_EQ(objects(first->drawing()), " [0,0,10,10 0+2] [40,40,20,20 1.5+1.5]")
+        << "the timeline's box from 2.5 s of the movie, 1.5 s into the instance, until the instance ends";
+    EXPECT_EQ(CFArrayGetCount(second->drawing()->drawingObjects()), 0);
+    EXPECT_TRUE(first->drawingCanBeSaved());
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 1) << "the timeline's drawing is left as it was";
+
+    timeddrawing::addTimed(first->drawing(), timeddrawing::filledShape(CGRectMake(5, 5, 8, 8), 0, 1, 0).get(), 0, 1);
+    first->keepDrawing();
+    second->keepDrawing();
+    const auto kept = CFRef<KQDrawing*>::adopt(KQDrawingFromInstanceData(timeline.Get_instance_struct_Handle(1, 1)->drawing()));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(objects(kept.get()), " [0,0,10,10 0+2] [5,5,8,8 0+1]");
+    EXPECT_FALSE(timeline.Get_instance_struct_Handle(2, outside)->hasDrawing());
 }
 
 }  // namespace

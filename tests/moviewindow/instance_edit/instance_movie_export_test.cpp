@@ -16,6 +16,8 @@
 #include "platform/media/reference_movie.h"
 #include "platform/media/still_frame.h"
 #include "platform/media/export/test_pattern_writer.h"
+#include "model/timeline/instance.h"
+#include "model/timeline/time_line.h"
 #include "support/environment.h"
 #include "support/timed_drawing.h"
 
@@ -26,6 +28,9 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -174,6 +179,22 @@ protected:
         return paths;
     }
 
+    // By the file name of each named movie of the folder that the export queue has, the movie it
+    // writes there from: of a job waiting, or of the one launched.
+    std::map<std::string, std::string> queuedSources(const std::vector<std::string>& names) const
+    {
+        std::map<std::string, std::string> sources;
+        for (const ExportJob& job : queue_->export_list())
+            if (job.kind() == ExportJob::Kind::movieExport)
+                sources[fs::path(*job.export_path).filename().string()] = *job.movie_path;
+        for (const auto& arguments : launched)
+            for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
+                for (const std::string& name : names)
+                    if (arguments[i + 1] == folder_ + "/" + name && !sources.count(name))
+                        sources[name] = arguments[i];
+        return sources;
+    }
+
     static std::string contents(const std::string& path)
     {
         std::ostringstream text;
@@ -269,15 +290,7 @@ TEST_F(InstanceMovieExportTest, DrawnCutsAreQueuedWithTheirDrawingsBurntIn)
     auto movie = source();
     ASSERT_TRUE(movie);
     exporter.writeMovies(movies, movie.get(), folder_);
-    std::map<std::string, std::string> sources;
-    for (const ExportJob& job : queue_->export_list())
-        if (job.kind() == ExportJob::Kind::movieExport)
-            sources[fs::path(*job.export_path).filename().string()] = *job.movie_path;
-    for (const auto& arguments : launched)
-        for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
-            for (const char* name : {"Drawn.mov", "Plain.mov"})
-                if (arguments[i + 1] == folder_ + "/" + name && !sources.count(name))
-                    sources[name] = arguments[i];
+    std::map<std::string, std::string> sources = queuedSources({"Drawn.mov", "Plain.mov"});
     ASSERT_EQ(sources.size(), 2u);
     const std::string drawn = sources["Drawn.mov"];
     EXPECT_FALSE(platform::media::IsReferenceMovieFile(drawn)) << "the burnt-in cuts are a movie of their own";
@@ -296,6 +309,71 @@ TEST_F(InstanceMovieExportTest, DrawnCutsAreQueuedWithTheirDrawingsBurntIn)
     }
     EXPECT_FALSE(fs::exists(drawn));
     EXPECT_FALSE(fs::exists(fs::path(drawn).parent_path()));
+}
+
+// A box drawn on the timeline's own movie from 1.2 s to 1.8 s is burnt into the exported pictures
+// of the selected instances it shows in, at its times within them, and into no other picture: per
+// instance and per row.
+TEST_F(InstanceMovieExportTest, TheTimelinesDrawingIsBurntIntoTheInstancesItShowsIn)
+{
+    Time_Line__ timeline;
+    timeline.Add_Row();
+    const auto name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("Attack"));
+    timeline.Set_Row_Name_cf(1, name.get(), 1);
+    for (const auto& [start, end] : {std::pair{0.2, 1.0}, {1.0, 2.4}, {1.5, 2.4}, {1.8, 2.4}})
+        timeline.Get_instance_struct_Handle(1, timeline.Add_Instance(1, start, end, 0, 0))->selected = 1;
+    const auto drawing = CFRef<KQDrawing*>::adopt(KQDrawing::make());
+    drawing->setSize(CGSizeMake(32, 32));
+    drawing->setDuration(3);
+    timeddrawing::addTimed(drawing.get(), timeddrawing::filledShape(CGRectMake(0, 0, 50, 32), 1, 0, 0).get(), 1.2, 0.6);
+    timeline.setDrawing(drawing.get());
+
+    struct Case {
+        SInt32 granularity;
+        std::string movie;
+        std::vector<double> boxAt, plainAt;   // seconds of the exported movie
+    };
+    const Case cases[] = {
+        {1, "Attack_0001.mov", {}, {0.1, 0.5}},
+        {1, "Attack_0002.mov", {0.3, 0.5, 0.7}, {0.1, 1.1, 1.3}},
+        {1, "Attack_0003.mov", {0.1}, {0.5, 0.8}},
+        {1, "Attack_0004.mov", {}, {0.1, 0.3}},
+        {0, "Attack.mov", {1.1, 1.3, 2.3}, {0.5, 0.9, 1.9, 2.7, 3.3}},
+    };
+    Controller exporter = controller();
+    exporter.flatten = true;
+    exporter.setShouldAddLabelsToFileNames(false);
+    auto movie = source();
+    ASSERT_TRUE(movie);
+    std::vector<KQExportMovieFile> movies;
+    for (const SInt32 granularity : {1, 0}) {
+        exporter.granularity = granularity;
+        for (KQExportMovieFile& made : exporter.makeExportMoviesFromRows(Controller::rowsOfTimeline(timeline)))
+            movies.push_back(std::move(made));
+    }
+    exporter.writeMovies(movies, movie.get(), folder_);
+    std::vector<std::string> names;
+    for (const Case& c : cases)
+        names.push_back(c.movie);
+    std::map<std::string, std::string> sources = queuedSources(names);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sources.count(c.movie)) << c.movie;
+        const std::string& written = sources[c.movie];
+        EXPECT_EQ(platform::media::IsReferenceMovieFile(written), c.boxAt.empty()) << c.movie << ": burnt only where drawn";
+        for (const double at : c.boxAt)
+            EXPECT_TRUE(showsTheBox(written, at)) << c.movie << " at " << at;
+        for (const double at : c.plainAt)
+            EXPECT_FALSE(showsTheBox(written, at)) << c.movie << " at " << at;
+    }
+    EXPECT_EQ(CFArrayGetCount(drawing->drawingObjects()), 1) << "the timeline's drawing is left as it was";
+    EXPECT_FALSE(timeline.Get_instance_struct_Handle(1, 2)->hasDrawing()) << "nor are the instances";
+
+    while (!tasks.empty() && queue_->export_task() == tasks.back()) {
+        auto task = tasks.back();
+        task->setLaunched(false);
+        task->exportCompleted(0);
+        testsupport::runUntil([&] { return queue_->export_task() != task; }, 2.0);
+    }
 }
 
 // Brackwater's stand-alone movies are written at once with their drawings burnt in.
