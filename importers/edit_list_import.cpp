@@ -3,7 +3,7 @@
 #include "importers/import_failures.h"
 #include "importers/imported_items.h"
 #include "importers/provider_files.h"
-#include "importers/timeline_rows_by_name.h"
+#include "importers/import_library/timeline_rows_by_name.h"
 
 #include "core/text/numbers_text.h"
 #include "core/text/translation.h"

@@ -2,7 +2,7 @@
 // again however many rows the table has grown to hold.
 #include "import_timelines_fixture.h"
 
-#include "importers/timeline_rows_by_name.h"
+#include "importers/import_library/timeline_rows_by_name.h"
 #include "model/timeline/time_line.h"
 
 #include <gtest/gtest.h>

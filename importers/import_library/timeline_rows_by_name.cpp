@@ -1,4 +1,4 @@
-#include "importers/timeline_rows_by_name.h"
+#include "importers/import_library/timeline_rows_by_name.h"
 
 #include "platform/cf/string.h"
 
