@@ -464,7 +464,7 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturingAndTh
 TEST_F(OlderRecorderTest, EachFinishedPartGoesToTheTimelineWithTheCutOfThePartBefore)
 {
     RecordingLink link;
-    Recorder_WX::setTimelineLink(&link);
+    const LinkedTimeline linked(link);
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
 
@@ -537,7 +537,7 @@ TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWi
     testsupport::scriptedPrompts().reset();
 
     RecordingLink link;   // a timeline that takes the package
-    Recorder_WX::setTimelineLink(&link);
+    const LinkedTimeline linked(link);
     testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
     recorder->setRecording_existing(true);
     EXPECT_EQ(recorder->saveURL(), package.string());
@@ -1760,7 +1760,7 @@ TEST_F(OlderRecorderTest, LiveExportsTakeEveryCompletePartOnceAndEndWithTheCaptu
     StalledExports exports;
     RecordingLink link;
     link.secondsPerPart = 1;
-    Recorder_WX::setTimelineLink(&link);
+    const LinkedTimeline linked(link);
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
     recorder->setRecording_quick(true);
