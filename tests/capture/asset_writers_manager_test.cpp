@@ -284,6 +284,8 @@ TEST_F(PartWriterTest, APartThatIsSlowToCloseDoesNotLengthenTheNextOnes)
     session_.startRunning();
     manager_.startRecordingWithOrientation(0);
     ASSERT_TRUE(log_.waitFor([this] { return log_.parts.size() >= 3; }));
+    // The fourth part holds a picture before the stop: one stopped before its first is taken away.
+    ASSERT_TRUE(log_.waitFor([&] { return session_.movieFileOutput().outputFile() != fourth || manager_.recordedMoviePartDuration() > 0; }));
     stopAndWait();
 
     const auto parts = completedParts();
@@ -668,10 +670,19 @@ protected:
         std::lock_guard lock(timesLock_);
         pictureTimes_.push_back({sample.presentationTime, sample.duration});
     }
+    // The pictures given at a time of their own: the test camera stamps its pictures in whole
+    // frames, and the part leaves out a picture at the time of the one before.
     SInt64 picturesGiven()
     {
         std::lock_guard lock(timesLock_);
-        return static_cast<SInt64>(pictureTimes_.size());
+        SInt64 given = 0;
+        SInt64 latest = -1;
+        for (const auto& [time, duration] : pictureTimes_)
+            if (given == 0 || time > latest) {
+                ++given;
+                latest = time;
+            }
+        return given;
     }
     // The pictures that fit in the gaps between the camera's pictures (rounded half up).
     SInt64 picturesMissingFromTheCamera()
