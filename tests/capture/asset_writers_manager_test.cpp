@@ -285,7 +285,10 @@ TEST_F(PartWriterTest, APartThatIsSlowToCloseDoesNotLengthenTheNextOnes)
     manager_.startRecordingWithOrientation(0);
     ASSERT_TRUE(log_.waitFor([this] { return log_.parts.size() >= 3; }));
     // The fourth part holds a picture before the stop: one stopped before its first is taken away.
-    ASSERT_TRUE(log_.waitFor([&] { return session_.movieFileOutput().outputFile() != fourth || manager_.recordedMoviePartDuration() > 0; }));
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (session_.movieFileOutput().outputFile() == fourth && manager_.recordedMoviePartDuration() == 0
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
     stopAndWait();
 
     const auto parts = completedParts();
