@@ -242,7 +242,7 @@ private:
             NSNotificationCenter::defaultCenter()->removeObserver(closing_);
             closing_ = 0;
             if (window()) {
-                sg_rem_Countdown_window_Rect = window()->frame();
+                sg_rem_Countdown_window_Rect = window()->contentRectForFrameRect(window()->frame());   // made from it again
                 sg_rem_sleep_button_state = dim_checkbox && dim_checkbox->state() != 0;
             }
         }

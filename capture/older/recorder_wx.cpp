@@ -872,6 +872,10 @@ void Recorder_WX::makeSession()
         });
     });
     recordsVideo_ = selectedVideo_.has_value();
+    // Known from the start, so that a live movie made before the first sound sample has its sound.
+    const auto [sampleRate, channels] = session->soundFormat();
+    audioSampleRate_ = sampleRate;
+    audioChannels_ = channels;
     session_ = std::move(session);
     session_->startRunning();
     applyMuxedSoundChoice();

@@ -30,6 +30,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -283,6 +284,11 @@ TEST_F(PartWriterTest, APartThatIsSlowToCloseDoesNotLengthenTheNextOnes)
     session_.startRunning();
     manager_.startRecordingWithOrientation(0);
     ASSERT_TRUE(log_.waitFor([this] { return log_.parts.size() >= 3; }));
+    // The fourth part holds a picture before the stop: one stopped before its first is taken away.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (session_.movieFileOutput().outputFile() == fourth && manager_.recordedMoviePartDuration() == 0
+           && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
     stopAndWait();
 
     const auto parts = completedParts();
@@ -656,10 +662,59 @@ protected:
         return lengths;
     }
 
+    // The times of the pictures the camera gave while recording, up to the one the stop closes
+    // the part on. A loaded machine makes the test camera's pictures late, and each is stamped when
+    // it comes: the gaps this leaves are the camera's, not pictures lost on their way to the part.
+    void keepPictureTimes(const CaptureSample& sample)
+    {
+        if (sample.mediaType != CaptureMediaType::Video || !manager_.isRecording()
+            || manager_.recordingStatus() == kZBRecordingStopping)
+            return;
+        std::lock_guard lock(timesLock_);
+        pictureTimes_.push_back({sample.presentationTime, sample.duration});
+    }
+    // The pictures given at a time of their own: the test camera stamps its pictures in whole
+    // frames, and the part leaves out a picture at the time of the one before.
+    SInt64 picturesGiven()
+    {
+        std::lock_guard lock(timesLock_);
+        SInt64 given = 0;
+        SInt64 latest = -1;
+        for (const auto& [time, duration] : pictureTimes_)
+            if (given == 0 || time > latest) {
+                ++given;
+                latest = time;
+            }
+        return given;
+    }
+    // The pictures that fit in the gaps between the camera's pictures (rounded half up).
+    SInt64 picturesMissingFromTheCamera()
+    {
+        std::lock_guard lock(timesLock_);
+        SInt64 missing = 0;
+        for (size_t i = 1; i < pictureTimes_.size(); ++i) {
+            const auto [time, duration] = pictureTimes_[i];
+            const SInt64 gap = time - pictureTimes_[i - 1].first;
+            if (duration > 0 && gap > duration)
+                missing += (duration / 2 + gap - duration) / duration;
+        }
+        return missing;
+    }
+    // The longest time from one of the camera's pictures to the next.
+    double longestPictureGap()
+    {
+        std::lock_guard lock(timesLock_);
+        SInt64 longest = 0;
+        for (size_t i = 1; i < pictureTimes_.size(); ++i)
+            longest = std::max(longest, pictureTimes_[i].first - pictureTimes_[i - 1].first);
+        return static_cast<double>(longest) / kCaptureTimeScale;
+    }
+
     void recordWithAStall(std::chrono::milliseconds stall)
     {
         std::atomic<int> pictures = 0;
         manager_.setSampleObserver([&](const CaptureSample& sample) {
+            keepPictureTimes(sample);
             if (sample.mediaType == CaptureMediaType::Video && manager_.isRecording() && ++pictures == kFramesPerSecond)
                 std::this_thread::sleep_for(stall);
         });
@@ -668,7 +723,11 @@ protected:
         manager_.startRecordingWithOrientation(0);
         waitForRecorded(1.0 + std::chrono::duration<double>(stall).count() + 1.0);
         stopAndWait();
+        manager_.setSampleObserver(nullptr);
     }
+
+    std::mutex timesLock_;
+    std::vector<std::pair<SInt64, SInt64>> pictureTimes_;   // presentation time and duration
 };
 
 TEST_F(SlowEncoderTest, PicturesWaitForAnEncoderThatFallsBehindAndNoneIsLost)
@@ -677,8 +736,15 @@ TEST_F(SlowEncoderTest, PicturesWaitForAnEncoderThatFallsBehindAndNoneIsLost)
     const CaptureQueueDepth depth = session_.queueDepth();
     EXPECT_GE(depth.deepestTicks, kCaptureTimeScale) << "the pictures of the stall waited";
     EXPECT_EQ(depth.droppedPictures, 0u);
-    EXPECT_EQ(manager_.droppedSamples(), 0u);
-    EXPECT_TRUE(log_.missingReports.empty());
+    // The part holds every picture the camera gave but the one the stop closed it on, and only the
+    // camera's own gaps are reported as missing.
+    EXPECT_GE(onlyPartLengths().pictures, picturesGiven() - 1);
+    const SInt64 missing = picturesMissingFromTheCamera();
+    EXPECT_LE(manager_.droppedSamples(), missing);
+    SInt64 reported = 0;
+    for (const auto& report : log_.missingReports)
+        reported += report.missing;
+    EXPECT_LE(reported, missing);
 }
 
 TEST_F(SlowEncoderTest, PicturesBeyondTheBoundAreDroppedAndReportedAsMissing)
@@ -722,6 +788,7 @@ TEST_F(SlowEncoderTest, AStopWhileTheEncoderIsBehindKeepsWhatWasCapturedBeforeIt
 TEST_F(SlowEncoderTest, ARecordingHeldUpKeepsItsSoundAndGoesOnWithItsPictures)
 {
     constexpr double kHeldSeconds = 3;
+    manager_.setSampleObserver([this](const CaptureSample& sample) { keepPictureTimes(sample); });
     manager_.setMoviePartDuration(0);
     session_.startRunning();
     manager_.startRecordingWithOrientation(0);
@@ -739,10 +806,15 @@ TEST_F(SlowEncoderTest, ARecordingHeldUpKeepsItsSoundAndGoesOnWithItsPictures)
     }
     waitForRecorded(1.0 + kHeldSeconds + 2.0);
     stopAndWait();
+    manager_.setSampleObserver(nullptr);
     const auto [pictureSeconds, soundSeconds, pictures] = onlyPartLengths();
     EXPECT_NEAR(soundSeconds, pictureSeconds, 0.1) << "all the sound, the time held up too";
-    EXPECT_GE(pictures, static_cast<SInt64>((pictureSeconds - kHeldSeconds - 0.5) * kFramesPerSecond))
-        << "the pictures but those of the time held up, in " << pictureSeconds << " s";
+    // A loaded machine lets the program go on later than the child asks: the time held up is the
+    // longest wait for a picture, at least the time asked.
+    const double held = longestPictureGap();
+    EXPECT_GE(held, kHeldSeconds - 0.1);
+    EXPECT_GE(pictures, static_cast<SInt64>((pictureSeconds - held - 0.5) * kFramesPerSecond))
+        << "the pictures but those of the time held up (" << held << " s), in " << pictureSeconds << " s";
 }
 
 // A camera unplugged after two seconds.

@@ -371,6 +371,12 @@ std::pair<SInt32, SInt32> CaptureSession::videoSize() const
     return state_->format.hasVideo ? std::pair<SInt32, SInt32>{state_->format.width, state_->format.height} : std::pair<SInt32, SInt32>{};
 }
 
+std::pair<SInt32, SInt32> CaptureSession::soundFormat() const
+{
+    const std::vector<CaptureSourceFormat::Sound>& sounds = state_->format.sounds;
+    return sounds.empty() ? std::pair<SInt32, SInt32>{} : std::pair<SInt32, SInt32>{sounds[0].sampleRate, sounds[0].channels};
+}
+
 bool CaptureSession::addInput(const CaptureSource& source, std::string* error)
 {
     auto fail = [error](const std::string& text) {

@@ -109,6 +109,8 @@ public:
     void setSampleHandler(SampleHandler handler);
     // The picture size of the opened video input; 0 x 0 without one.
     std::pair<SInt32, SInt32> videoSize() const;
+    // The sample rate and channel count of sound connection 0 as its input opened; 0, 0 without.
+    std::pair<SInt32, SInt32> soundFormat() const;
     void setInputEndHandler(InputEndHandler handler);
     CaptureMovieFileOutput& movieFileOutput() { return *output_; }
 

@@ -105,6 +105,27 @@ TEST(Countdown, TheWindowShowsItsStopwatchBesideTheButton)
     EXPECT_EQ(windowsOfType(COUNT_DOWN_TIMER_WINDOW), 0u);
 }
 
+// Closed and opened again, the window comes back where it was left, at its own size.
+TEST(Countdown, TheWindowOpensAgainWhereItWasLeftAtItsOwnSize)
+{
+    NSWindow* window = NSWindow::fromWindowRef(Create_new_Count_Down_Timer_Class_Window());
+    ASSERT_NE(window, nullptr);
+    window->setFrameOrigin(NSMakePoint(window->frame().origin.x + 30, window->frame().origin.y + 20));
+    const NSRect left = window->frame();
+    window->close();
+    for (int opening = 1; opening <= 2; ++opening) {
+        window = NSWindow::fromWindowRef(Create_new_Count_Down_Timer_Class_Window());
+        ASSERT_NE(window, nullptr);
+        const NSRect reopened = window->frame();
+        EXPECT_EQ(reopened.origin.x, left.origin.x) << opening;
+        EXPECT_EQ(reopened.origin.y, left.origin.y) << opening;
+        EXPECT_EQ(reopened.size.width, left.size.width) << opening;
+        EXPECT_EQ(reopened.size.height, left.size.height) << opening;
+        window->close();
+    }
+    EXPECT_EQ(windowsOfType(COUNT_DOWN_TIMER_WINDOW), 0u);
+}
+
 class CountdownRecording : public testing::Test {
 protected:
     void SetUp() override

@@ -105,11 +105,11 @@ protected:
         testsupport::closeTimelines();
         fs::remove_all(folder_);
     }
-    Recorder_WX* open(bool withCamera)
+    Recorder_WX* open(bool withCamera, const CaptureSource& camera = pacedTestCamera())
     {
         std::vector<CaptureDeviceInfo> devices;
         if (withCamera)
-            devices.push_back({pacedTestCamera(), "Test camera", true, true});
+            devices.push_back({camera, "Test camera", true, true});
         Recorder_WX::setDeviceProvider([devices] { return devices; });
         recorder_ = Recorder_WX::capture_window();
         return recorder_;
@@ -310,6 +310,28 @@ TEST_F(OlderRecorderTest, ALiveCodingMovieGrowsForEachPartFromThePicturesAndTheS
     EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->boolForKey(CFSTR("CAPTURE__live_capture")));
 }
 
+// A camera whose sound comes seconds after its pictures: the live movie made as the capture starts,
+// before any sound sample came, has its sound track from the format the device opened with.
+TEST_F(OlderRecorderTest, ALiveCodingMovieMadeBeforeTheFirstSoundSampleHasItsSoundTrack)
+{
+    const CaptureSource lateSound{
+        "lavfi", "testsrc2=size=160x120:rate=25,realtime[out0];sine=frequency=1000:sample_rate=48000,asetpts=PTS+30/TB,arealtime[out1]", {}};
+    Recorder_WX* recorder = open(true, lateSound);
+    ASSERT_NE(recorder, nullptr);
+    recorder->setLive_coding(true);
+    recorder->setRecording_quick(true);
+    ASSERT_NE(recorder->current_movie(), nullptr);
+    EXPECT_TRUE(recorder->current_movie()->hasSoundTrack());
+    const double bound = 60 * testsupport::kSlowdown;
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder->duration_of_new_images() >= 0.2; }, bound));
+    recorder->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+    recorder->setLive_coding(false);
+    const fs::path part = folder_ / "Game0001.WQpkg" / "LiveMovie" / "captured movie part 000001.mov";
+    EXPECT_EQ(testsupport::commandOutput("ffprobe -v error -show_entries stream=codec_name -of csv=p=0 '" + part.string() + "' 2>&1"),
+              "mjpeg\npcm_s16le\n");
+}
+
 TEST(OlderRecorderDisplay, TheMeterShowsTheMeanLevelAndTheBarTheDisksShare)
 {
     struct Level {
@@ -442,7 +464,7 @@ TEST_F(OlderRecorderTest, ClosingWhileCapturingAsksAndStopsOrKeepsCapturingAndTh
 TEST_F(OlderRecorderTest, EachFinishedPartGoesToTheTimelineWithTheCutOfThePartBefore)
 {
     RecordingLink link;
-    Recorder_WX::setTimelineLink(&link);
+    const LinkedTimeline linked(link);
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
 
@@ -515,7 +537,7 @@ TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWi
     testsupport::scriptedPrompts().reset();
 
     RecordingLink link;   // a timeline that takes the package
-    Recorder_WX::setTimelineLink(&link);
+    const LinkedTimeline linked(link);
     testsupport::scriptedPrompts().queueOpenPanelAnswer(chosen);
     recorder->setRecording_existing(true);
     EXPECT_EQ(recorder->saveURL(), package.string());
@@ -1738,7 +1760,7 @@ TEST_F(OlderRecorderTest, LiveExportsTakeEveryCompletePartOnceAndEndWithTheCaptu
     StalledExports exports;
     RecordingLink link;
     link.secondsPerPart = 1;
-    Recorder_WX::setTimelineLink(&link);
+    const LinkedTimeline linked(link);
     Recorder_WX* recorder = open(true);
     ASSERT_NE(recorder, nullptr);
     recorder->setRecording_quick(true);

@@ -6,6 +6,8 @@
 #include "core/window_types.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/controls/prompt.h"
+#include "platform/appkit/services/user_defaults.h"
+#include "platform/cf/string.h"
 #include "platform/appkit/views/view_hosting.h"
 #include "support/environment.h"
 #include "ui/windows/window_registry.h"
@@ -16,8 +18,38 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
+
+// The place and size the replay window keeps for its next opening: each test starts without one,
+// and the one kept before comes back afterwards.
+class KeptReplayWindowSize {
+public:
+    KeptReplayWindowSize()
+    {
+        for (const char* field : {"Width", "Height", "Left", "Top"}) {
+            auto key = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(std::string("Preview_Window_Size_") + field));
+            saved_.push_back({key, CFRef<CFTypeRef>::retain(NSUserDefaults::standardUserDefaults()->objectForKey(key.get()))});
+            NSUserDefaults::standardUserDefaults()->removeObjectForKey(key.get());
+        }
+    }
+    ~KeptReplayWindowSize()
+    {
+        for (const auto& [key, value] : saved_)
+            if (value)
+                NSUserDefaults::standardUserDefaults()->setObject_forKey(value.get(), key.get());
+            else
+                NSUserDefaults::standardUserDefaults()->removeObjectForKey(key.get());
+    }
+    KeptReplayWindowSize(const KeptReplayWindowSize&) = delete;
+    KeptReplayWindowSize& operator=(const KeptReplayWindowSize&) = delete;
+
+private:
+    std::vector<std::pair<CFRef<CFStringRef>, CFRef<CFTypeRef>>> saved_;
+};
 
 class ReplayWindowTest : public testing::Test {
 protected:
@@ -45,6 +77,7 @@ protected:
         return replay_->toolbar()->itemWithIdentifier(CFSTR("com.ostrell.capture.play"))->label();
     }
 
+    KeptReplayWindowSize keptSize_;
     platform::ScriptedPrompts& prompts_ = testsupport::scriptedPrompts();
     CaptureReplay* replay_ = nullptr;
     WindowRef window_ = nullptr;
