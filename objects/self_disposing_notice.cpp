@@ -181,10 +181,14 @@ int Notice::redraw(double fraction)
 void Notice::Timer_INSTANCE_FLAGGING__()
 {
     const double remaining = life_of_class__secs - (now() - start_time_of_timer);
-    if (!disposeNow && life_of_class__secs > 0)
-        redraw(remaining / life_of_class__secs);
-    if (ns_Window_ != sg_lastWindow || remaining <= 0 || disposeNow)
+    // A notice that goes is not drawn first: drawing would show a hidden one once more, over the
+    // newer notice and whatever else is open.
+    if (ns_Window_ != sg_lastWindow || remaining <= 0 || disposeNow) {
         delete this;
+        return;
+    }
+    if (life_of_class__secs > 0)
+        redraw(remaining / life_of_class__secs);
 }
 
 Notice* INSTANCE_FLAGGING__Create_self_Disposing_message(long mode, CFStringRef text, NSRect content, double red,

@@ -795,6 +795,16 @@ void clipwright_controller_WX::export_cancelled_with_export_id_remove_compressio
     do_export();
 }
 
+CFDictionaryRef clipwright_controller_WX::ownRowInfo(const NSNotification& notice) const
+{
+    auto info = static_cast<CFDictionaryRef>(notice.object());
+    if (!info || CFGetTypeID(info) != CFDictionaryGetTypeID())
+        return nullptr;
+    const std::optional<UInt32> id = exportIdIn(info);
+    const ExportListRow* row = id ? list_->row(*id) : nullptr;
+    return row && stringIn(info, kNoticePathKey) == row->path ? info : nullptr;
+}
+
 void clipwright_controller_WX::cancelButton(const NSNotification& notice)
 {
     auto info = static_cast<CFDictionaryRef>(notice.object());
@@ -802,14 +812,16 @@ void clipwright_controller_WX::cancelButton(const NSNotification& notice)
         log("cancel_button: timeline is nil");
         return;
     }
+    if (!ownRowInfo(notice))
+        return;
     export_cancelled_with_export_id_remove_compression_options_remove_export_path(
         *exportIdIn(info), stringIn(info, kNoticeCompressionOptionsPathKey), stringIn(info, kNoticeDeletePathKey));
 }
 
 void clipwright_controller_WX::pauseButton(const NSNotification& notice, bool pause)
 {
-    auto info = static_cast<CFDictionaryRef>(notice.object());
-    auto id = info && CFGetTypeID(info) == CFDictionaryGetTypeID() ? exportIdIn(info) : std::nullopt;
+    CFDictionaryRef info = ownRowInfo(notice);
+    auto id = info ? exportIdIn(info) : std::nullopt;
     if (!id)
         return;
     auto found = std::find(pause_list_.begin(), pause_list_.end(), *id);
@@ -827,9 +839,8 @@ void clipwright_controller_WX::pauseButton(const NSNotification& notice, bool pa
 
 void clipwright_controller_WX::startButton(const NSNotification& notice)
 {
-    auto info = static_cast<CFDictionaryRef>(notice.object());
-    if (auto id = info && CFGetTypeID(info) == CFDictionaryGetTypeID() ? exportIdIn(info) : std::nullopt)
-        start_export_now(*id);
+    if (CFDictionaryRef info = ownRowInfo(notice))
+        start_export_now(*exportIdIn(info));
 }
 
 bool clipwright_controller_WX::is_pausing(UInt32 exportId) const

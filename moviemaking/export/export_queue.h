@@ -14,6 +14,7 @@
 #pragma once
 
 #include "helper_launcher.h"
+#include "platform/cf/dictionary.h"
 #include "platform/media/movie.h"
 #include "platform/media/qttime.h"
 #include "ui/dialogs/movie_progress.h"
@@ -279,6 +280,9 @@ private:
     void wait(double seconds, bool blockStarts);
     bool processorAllowsStart();
     void progress(const NSNotification& notice);
+    // The row's dictionary of a Cancel, Pause, Resume or Start notice when the row is one of this
+    // queue's own list (of its id and path): every list posts them to every queue. Null otherwise.
+    CFDictionaryRef ownRowInfo(const NSNotification& notice) const;
     void cancelButton(const NSNotification& notice);
     void pauseButton(const NSNotification& notice, bool pause);
     void startButton(const NSNotification& notice);

@@ -6,6 +6,8 @@
 #include "core/flags.h"
 #include "core/window_types.h"
 #include "platform/appkit/graphics.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window_state_notices.h"
 #include "support/environment.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/windows/window_registry.h"
@@ -60,8 +62,13 @@ TEST_F(SelfDisposingNotice, ANewerNoticeReplacesTheOlderAtItsNextTick)
     Notice* second = make(CFSTR("Code mode"));
     EXPECT_EQ(Notice::lastNotice(), second);
     clock_.advance(Notice::kTickSeconds);
+    int shownOrHidden = 0;   // the older one, not yet shown, goes without showing itself
+    const auto token = NSNotificationCenter::defaultCenter()->addObserver(
+        NSWindowDidChangeOcclusionStateNotification, firstWindow, [&](const NSNotification&) { ++shownOrHidden; });
     first->Timer_INSTANCE_FLAGGING__();
+    NSNotificationCenter::defaultCenter()->removeObserver(token);
     EXPECT_FALSE(firstWindow->isVisible());
+    EXPECT_EQ(shownOrHidden, 0);
     EXPECT_EQ(Notice::lastNotice(), second) << "the newer one lives on";
     firstWindow->release();
 }

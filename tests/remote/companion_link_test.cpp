@@ -110,8 +110,14 @@ TEST_F(CompanionProxy, TheStartedCompanionGetsTheTokenInItsEnvironmentAndConnect
     const std::string arguments(std::istreambuf_iterator<char>(commandLine), {});
     EXPECT_EQ(arguments.find(proxy_->server().token()), std::string::npos);
 
-    ASSERT_TRUE(testsupport::runUntil([&] { return log().find("request /gz64/set-timeline-data") != std::string::npos; },
-                                      30.0 * testsupport::kSlowdown))
+    // The companion logs its handshake's answer once it has it back, and its server may log our
+    // request before that: both lines are waited for.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] {
+            const std::string lines = log();
+            return lines.find("request /gz64/set-timeline-data") != std::string::npos && lines.find("connected ") != std::string::npos;
+        },
+        30.0 * testsupport::kSlowdown))
         << log();
     EXPECT_TRUE(proxy_->isConnected());
     EXPECT_NE(log().find("token " + proxy_->server().token()), std::string::npos);

@@ -9,6 +9,7 @@
 #include "core/flags.h"
 #include "drawing/sketchwork/tool.h"
 #include "drawing/sketchwork/tool_kit.h"
+#include "objects/self_disposing_notice.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/event_pump.h"
 #include "platform/cf/base.h"
@@ -83,10 +84,19 @@ class PoolOfEachTest : public testing::EmptyTestEventListener {
 
 // Each test closes the windows it showed: what one test leaves on the screen (a window a command
 // opened, a developer test window) would take the front, the key window or a window count from the
-// tests after it, in whatever order they run.
+// tests after it, in whatever order they run. A self-disposing notice the test made goes with it:
+// it would show itself at its next tick, over the next test's windows (closing an open menu).
 class WindowsOfEachTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { windows_.emplace(); }
-    void OnTestEnd(const testing::TestInfo&) override { windows_.reset(); }
+    void OnTestEnd(const testing::TestInfo&) override
+    {
+        while (INSTANCE_FLAGGING__Display_and_self_dispose_class__* notice =
+                   INSTANCE_FLAGGING__Display_and_self_dispose_class__::lastNotice()) {
+            notice->disposeAsSoonAsPossible();
+            notice->Timer_INSTANCE_FLAGGING__();
+        }
+        windows_.reset();
+    }
 
     std::optional<testsupport::ClosesWindowsItShows> windows_;
 };

@@ -1,6 +1,7 @@
 // Fake windows for the window framework tests: one screen 900 high, windows of given types made as
-// Cocoa windows or plain Carbon windows and registered, and everything closed afterwards, which
-// must leave the window registry empty.
+// Cocoa windows or plain Carbon windows and registered, and every window made during the test
+// disposed afterwards, which must leave the window registry as the test found it. The windows
+// open before the test (the program's own palettes) are their owners' to close.
 #pragma once
 
 #include "core/window_services.h"
@@ -11,14 +12,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 class FakeWindows : public testing::Test {
 protected:
-    FakeWindows() { platform::setScreenService(&screens_); }
+    FakeWindows() : before_(NSWindow::windows()), entriesBefore_(registryEntries())
+    {
+        platform::setScreenService(&screens_);
+    }
     ~FakeWindows() override
     {
         for (NSWindow* window : NSWindow::windows())
-            DisposeWindow(window->windowRef_());
-        EXPECT_EQ(g_first_window_Identification_Struct, nullptr) << "an entry outlived its window";
+            if (std::find(before_.begin(), before_.end(), window) == before_.end())
+                DisposeWindow(window->windowRef_());
+        EXPECT_EQ(registryEntries(), entriesBefore_) << "an entry outlived its window";
         platform::setScreenService(nullptr);
     }
 
@@ -52,6 +60,19 @@ protected:
         return window;
     }
 
+private:
+    static std::vector<window_Identification_Struct*> registryEntries()
+    {
+        std::vector<window_Identification_Struct*> entries;
+        for (window_Identification_Struct* entry = g_first_window_Identification_Struct; entry; entry = entry->next)
+            entries.push_back(entry);
+        return entries;
+    }
+
+    const std::vector<NSWindow*> before_;
+    const std::vector<window_Identification_Struct*> entriesBefore_;
+
+protected:
     NSAutoreleasePool pool_;
     platform::FixedScreens screens_{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)}}};
 };

@@ -16,12 +16,32 @@ namespace {
 constexpr CGFloat kSmallSystemFontSize = 10;
 const CFStringRef kChooseAction = CFSTR("respond_to_popUp_menu:");
 
+// The target of the wrapper's items: an item holds its target, and the wrapper holds the menu, so
+// the items reach the wrapper through this without holding it.
+class PopupMenuChooser final : public NSResponder {
+public:
+    explicit PopupMenuChooser(Popup_Menu_YL* wrapper) : wrapper_(wrapper) {}
+    CFTypeID typeID() const override { return 0x50505543; }   // 'PPUC'
+    bool tryToPerform_with(CFStringRef action, NSObject* sender) override
+    {
+        return wrapper_ && wrapper_->tryToPerform_with(action, sender);
+    }
+    void forgetWrapper() { wrapper_ = nullptr; }
+
+private:
+    Popup_Menu_YL* wrapper_;
+};
+
 }  // namespace
 
-Popup_Menu_YL::Popup_Menu_YL() : the_Menu(CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")))) {}
+Popup_Menu_YL::Popup_Menu_YL()
+    : the_Menu(CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")))), chooser_(CFRef<NSResponder*>::adopt(new PopupMenuChooser(this)))
+{
+}
 
 Popup_Menu_YL::~Popup_Menu_YL()
 {
+    static_cast<PopupMenuChooser*>(chooser_.get())->forgetWrapper();
     if (ns_Window)
         ns_Window->close();
 }
@@ -50,7 +70,7 @@ NSMenuItem* Popup_Menu_YL::addItemWithTitle_(CFStringRef title)
 NSMenuItem* Popup_Menu_YL::addItemWithTitle_keyEquivalent(CFStringRef title, CFStringRef keyEquivalent)
 {
     NSMenuItem* item = the_Menu->addItemWithTitle_action_keyEquivalent(title, kChooseAction, keyEquivalent);
-    item->setTarget(this);
+    item->setTarget(chooser_.get());
     return item;
 }
 

@@ -1,7 +1,8 @@
 // A platform menu shown at the mouse whose choice the caller reads synchronously: create it, set it
 // up at the mouse's screen location, add items, show it (the call returns when the menu closes),
 // read the chosen title or index, release it. Every item targets the wrapper, which stores the
-// choice. Main thread only.
+// choice; the items do not hold the wrapper, so releasing it frees it with its menu and closes its
+// anchor window. Main thread only.
 #pragma once
 
 #include "platform/appkit/geometry.h"
@@ -54,6 +55,7 @@ private:
     NSView* viewToShowIn() const;
 
     CFRef<NSMenu*> the_Menu;
+    CFRef<NSResponder*> chooser_;   // the items' target, which hands their choice to the wrapper
     NSWindow* ns_Window = nullptr;
     CFRef<CFStringRef> menu_selected_nsStr;
     SInt32 menu_item_number_selected = -1;

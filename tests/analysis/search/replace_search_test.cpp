@@ -1,5 +1,6 @@
 #include "analysis/find_window.h"
 #include "platform/appkit/input_injection.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/toolbox/events.h"
 #include "analysis/search/replace_search.h"
 #include "analysis/search/search_results_view.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -163,6 +165,8 @@ class ReplaceInTimeline : public WrappedTimeline {
 protected:
     ReplaceInTimeline() : older_(Timeline_XB::f_timelineWithUnderlyingTimeline(timeline_))
     {
+        // A find window starts from the last replace search of the one before it: here from none.
+        std::filesystem::remove(std::filesystem::path(platform::preferencesFolder()) / "SearchLastReplace.plist");
         TimelineRow_XB* row = older_->f_rowAtIndex(0);
         first_ = CFRef<TimelineInstance_XB*>::retain(row->f_addInstanceWithStartTime_andEndTime_makeRoom(1, 2, false));
         first_->f_addLabel(KQInstanceLabel::labelWithName_group(CFSTR("Pass"), CFSTR("Pass")));

@@ -14,6 +14,7 @@
 #include "objects/organiser_wrappers.h"
 #include "objects/timeline_fixture.h"
 #include "platform/appkit/controls/controls.h"
+#include "platform/appkit/services/user_defaults.h"
 #include "platform/appkit/views/view.h"
 #include "platform/appkit/views/window.h"
 #include "support/environment.h"
@@ -25,6 +26,7 @@
 #include <QImage>
 #include <QTreeView>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -590,6 +592,8 @@ TEST_F(SearchResults, FindWindowListsTimelineFindsAndShowsThem)
 // modes. The replace mode's options decide what a name must match.
 TEST_F(SearchResults, FindWindowOffersItsOptionsAndATextMode)
 {
+    // The replace mode starts from its defaults: no last search of an earlier find window.
+    std::filesystem::remove(std::filesystem::path(platform::preferencesFolder()) / "SearchLastReplace.plist");
     Create_new_ns_FIND_Window();
     std::set<std::string> buttons;
     NSWindow* find = nullptr;

@@ -498,6 +498,35 @@ TEST_F(ExportQueueTest, CancellingAQueuedExportWaitsForTheRunningOne)
     EXPECT_TRUE(queue().export_list().empty());
 }
 
+// Every list posts its rows' Cancel and Pause to every queue; a queue beside this one (the
+// program's own, with rows of the same ids) leaves them to the queue of their list.
+TEST_F(ExportQueueTest, AnotherListsCancelAndPauseAreLeftToItsOwnQueue)
+{
+    NSWindowController_mutliple_progress_WX otherList;
+    clipwright_controller_WX other(ExportQueueEnvironment::standard(), &otherList);
+    const fs::path otherFolder = file("other");
+    fs::create_directories(otherFolder);
+    for (const char* name : {"a.mp4", "b.mp4"})
+        otherList.get_export_id_for_path_source_path_compression_options_path_delete_path_show_window(
+            (otherFolder / name).string(), file("source.mov"), "", true, true);
+
+    const UInt32 running = newExport("a.mp4");
+    const UInt32 queued = newExport("b.mp4");
+    queueExport(running, "a.mov", "a.mp4");
+    queueExport(queued, "b.mov", "b.mp4");
+    std::ofstream(file("b.mp4")) << "old";
+    list.pause_progress(running, true);
+    list.cancel_progress(queued);
+    EXPECT_TRUE(fs::exists(file("b.mp4"))) << "deleted before the running export ended";
+    EXPECT_TRUE(other.export_list().empty());
+    EXPECT_TRUE(other.pause_list().empty());
+    for (UInt32 id : {running, queued})
+        EXPECT_EQ(otherList.row(id)->text, "Waiting...") << id;
+    EXPECT_EQ(queue().pause_list(), std::vector<UInt32>{running});
+    endHelper(0);
+    EXPECT_FALSE(fs::exists(file("b.mp4")));
+}
+
 TEST_F(ExportQueueTest, PausedExportIsPassedOverUntilResumed)
 {
     const UInt32 paused = newExport("a.mp4");

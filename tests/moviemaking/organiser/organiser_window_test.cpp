@@ -662,13 +662,14 @@ TEST_F(OrganiserWindowTest, TheFenwyButtonSendsTheClipsMovieAndItsTimelineOnceMa
         displays += windowType_F(w) == MOVIE_DISPLAY_WINDOW;
     EXPECT_EQ(displays, 1);
     // The movie was re-encoded as a row of the export list, whose window comes to the front a
-    // moment later; it goes, so that the keys of the tests that follow reach their windows.
+    // moment later; it goes as its close box takes it (hidden, to come back for the exports of the
+    // tests that follow), so that the keys of those tests reach their windows.
     EXPECT_TRUE(testsupport::runUntil([] {
         KQExportListWindowController* list = KQExportListWindowController::existingSharedManager();
         return list && list->window()->isVisible();
     }, 5));
     if (KQExportListWindowController* list = KQExportListWindowController::existingSharedManager())
-        list->window()->close();
+        list->window()->performClose();
 }
 
 

@@ -115,6 +115,7 @@ TEST_F(EmptyPackages, AReplacedPackageIsMadeAnewAndAWrongExtensionMakesNothing)
 
 TEST_F(EmptyPackages, TheDontCreateMovieBoxIsRememberedAndLeavesTheTimelineWithoutMovie)
 {
+    NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = 0;   // as the program starts
     answerPanel("", true);   // ticked, then cancelled
     WindowRef window = nullptr;
     EXPECT_EQ(PACKAGE__Create_Empty_package_on_Disk_1009(CFSTR("combined timeline"), window, kEmptyPackageWithMovieChoice,

@@ -407,8 +407,12 @@ protected:
             delete open;
         platform::setScreenService(nullptr);
         prompts().reset();
+        NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_ = rememberedWithoutMovies_;
     }
     static platform::ScriptedPrompts& prompts() { return testsupport::scriptedPrompts(); }
+    // A combination without movies is remembered for the program's run: each test leaves the
+    // choice as it found it.
+    const SInt32 rememberedWithoutMovies_ = NSOPENPANEL__g_remember_CHECK_BOX_state__dont_do_movies_for_COMBINE_Timelines_;
 
     void chooseAndCombine(const std::vector<fs::path>& files)
     {

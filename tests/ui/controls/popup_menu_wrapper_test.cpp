@@ -1,10 +1,12 @@
 // The synchronous popup menu: the choice read after the menu closed, ticks, indexes.
 #include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/controls/menu.h"
+#include "platform/appkit/views/window.h"
 #include "ui/controls/popup_menu_wrapper.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 namespace {
@@ -67,4 +69,19 @@ TEST_F(PopupMenuWrapper, TickingClampsANegativeIndexAndIgnoresOnePastTheEnd)
     EXPECT_EQ(menu_->get_Menu()->itemAtIndex(1)->state(), NSOffState);
     menu_->setState_ON_for_item(-3);
     EXPECT_EQ(menu_->get_Menu()->itemAtIndex(0)->state(), NSOnState);
+}
+
+TEST_F(PopupMenuWrapper, ReleasingTheWrapperClosesItsAnchorWindowAndItsItemsChooseNothingAfter)
+{
+    const std::size_t windows = NSWindow::windows().size();
+    auto menu = CFRef<Popup_Menu_YL*>::adopt(new Popup_Menu_YL);
+    menu->set_Up_Menu(NSPoint{300, 300});
+    const auto item = CFRef<NSMenuItem*>::retain(menu->addItemWithTitle_(CFSTR("Only")));
+    ASSERT_EQ(NSWindow::windows().size(), windows + 1);
+    EXPECT_TRUE(item->performAction());
+    EXPECT_EQ(menu->get_menu_item_number_selected(), 0);
+
+    menu = {};
+    EXPECT_EQ(NSWindow::windows().size(), windows) << "the anchor window outlived its menu";
+    EXPECT_FALSE(item->performAction());
 }

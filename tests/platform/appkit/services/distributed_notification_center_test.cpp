@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -34,15 +35,22 @@ const bool postsOverTheBus = [] {
 
 TEST(DistributedNotificationCenter, BusNoticesAreAcceptedFromOurChildrenOrUnderOpenNames)
 {
+    // The program connects to the session bus once, in whichever test first uses it: the bus of
+    // the test program (each runs on one of its own) serves, and a bus of the test's own stands in
+    // only where there is none.
     const fs::path folder = fs::temp_directory_path() / ("notice-bus-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    const std::string address = "unix:path=" + (folder / "bus").string();
-    auto bus = platform::ChildProcess::start(
-        "/usr/bin/dbus-daemon", {"--config-file=/usr/share/dbus-1/session.conf", "--address=" + address, "--nofork", "--nopidfile"},
-        0, nullptr);
-    ASSERT_TRUE(bus);
-    ASSERT_TRUE(testsupport::runUntil([&] { return fs::exists(folder / "bus"); }, 5.0));
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    std::unique_ptr<platform::ChildProcess> bus;
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS")) {
+        const std::string address = "unix:path=" + (folder / "bus").string();
+        bus = platform::ChildProcess::start("/usr/bin/dbus-daemon",
+                                            {"--config-file=/usr/share/dbus-1/session.conf", "--address=" + address,
+                                             "--nofork", "--nopidfile"},
+                                            0, nullptr);
+        ASSERT_TRUE(bus);
+        ASSERT_TRUE(testsupport::runUntil([&] { return fs::exists(folder / "bus"); }, 5.0));
+        setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    }
 
     std::vector<std::string> received;
     auto token = NSDistributedNotificationCenter::defaultCenter()->addObserver(
@@ -92,7 +100,8 @@ TEST(DistributedNotificationCenter, BusNoticesAreAcceptedFromOurChildrenOrUnderO
     EXPECT_EQ(received, std::vector<std::string>{"from our child"});
     EXPECT_EQ(openReceived, 1);
     EXPECT_FALSE(postsOverTheBus);
-    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (bus)
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
     child.reset();
     forger.reset();
     bus.reset();

@@ -188,6 +188,9 @@ OSErr refuseDrop(NSWindow*, void*, DragRef drag)
 // A drag over an older window goes through the default handlers in order; its drop is refused.
 TEST(DragManager, AnOlderWindowHearsTheDragAndItsDropIsRefused)
 {
+    g_tracked.clear();   // of this drag alone, not of an earlier run of the test
+    g_trackedWindow = nullptr;
+    g_received = 0;
     EXPECT_EQ(InstallTrackingHandler(recordTracking, reinterpret_cast<NSWindow*>(1), nullptr), paramErr);
     ASSERT_EQ(InstallTrackingHandler(recordTracking, nullptr, nullptr), noErr);
     ASSERT_EQ(InstallReceiveHandler(refuseDrop, nullptr, nullptr), noErr);
