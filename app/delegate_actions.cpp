@@ -198,7 +198,10 @@ void toggleDrawingToolbar(NSObject* sender)
     if (dynamic_cast<NSMenuItem*>(sender))
         KQLogMenuCommandAccess(CFSTR("Show Drawing Tools"));
     KQDrawingToolbarWindowController* palette = KQDrawingToolbarWindowController::sharedDrawingToolbarController();
-    palette->setVisible(!palette->isVisible());
+    if (palette->isVisible())
+        palette->setVisible(false);
+    else
+        palette->showBeside(NSWindow::mainWindow());
 }
 
 // A drawing whose background is the front movie's frame; a beep without a front movie.

@@ -4,6 +4,7 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
+#include "drawing/drawing_toolbar.h"
 #include "drawing/services.h"
 #include "moviewindow/movie_display.h"
 #include "objects/info_panel_window.h"
@@ -11,6 +12,7 @@
 #include "objects/spreadsheet_grid_wrappers.h"
 #include "moviewindow/movie_opening.h"
 #include "platform/cf/number.h"
+#include "ui/windows/screen_rects.h"
 #include "ui/windows/window_registry.h"
 
 namespace {
@@ -65,6 +67,22 @@ KQSendToSorterResult sendToSorter(CGImageRef picture, KQDrawing* drawing)
     return KQSendToSorterResult::sent;
 }
 
+// The inspector, when it is not up yet and would cover part of the main window (a movie's), stands
+// beside that window and the tool palette instead.
+void showInspectorBesideMainWindow()
+{
+    KQInspectorWindow* inspector = KQInspectorWindow::sharedInspectorWindow();
+    NSWindow* main = NSWindow::mainWindow();
+    if (!inspector->isVisible() && main && main != inspector) {
+        NSRect avoided = main->frame();
+        KQDrawingToolbarWindowController* palette = KQDrawingToolbarWindowController::sharedDrawingToolbarController();
+        if (palette->isVisible())
+            avoided = NSUnionRect(avoided, palette->window()->frame());
+        KQMoveWindowBesideRect(inspector, avoided);
+    }
+    inspector->orderFront();
+}
+
 }  // namespace
 
 void registerDrawingServices()
@@ -73,7 +91,7 @@ void registerDrawingServices()
     drawing.logDrawingAction = logDrawingAction;
     drawing.logWindowOpened = logWindowOpened;
     drawing.openMadeMovie = openMadeMovie;
-    drawing.showInspector = [] { KQInspectorWindow::sharedInspectorWindow()->orderFront(); };
+    drawing.showInspector = showInspectorBesideMainWindow;
     drawing.sendToOrganiser = sendToOrganiser;
     drawing.sendToSorter = sendToSorter;
     drawing.writeToolUse = writeDrawingToolUse;

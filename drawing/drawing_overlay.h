@@ -50,6 +50,9 @@ public:
     NSUndoManager* undoManager() const { return undoManager_.get(); }
     QTMovieView* movieView() const { return movieView_.get(); }
     NSInteger currentChapter() const { return currentChapter_; }
+    // The owner of the inspector for the drawing over the movie, whichever view of the movie's
+    // window has the keyboard focus. Not owned by the caller.
+    NSObject* inspectorFocusOwner() const { return drawingView_->inspectorFocusOwner(); }
 
     // Removes the shown drawing's temporary objects, stops the timer and lets the movie view go.
     void detachFromMovie();

@@ -20,6 +20,7 @@
 #include "platform/appkit/views/view.h"
 #include "platform/cf/data.h"
 #include "platform/cf/plist.h"
+#include "ui/windows/screen_rects.h"
 
 #include <cmath>
 #include <fstream>
@@ -44,6 +45,7 @@ struct ButtonRow {
     const char* name;
     const char* label;
     const char* action;
+    const char* toolTip = nullptr;   // how to use a tool that a plain drag does not show
 };
 constexpr ButtonRow kButtonRows[] = {
     {"telestrationButton", "Temporary", "toggleDrawingsAreTemporary:"},
@@ -55,7 +57,9 @@ constexpr ButtonRow kButtonRows[] = {
     {"ellipseButton", "Ellipse", "chooseEllipseTool:"},
     {"roundedRectangleButton", "Rounded", "chooseRoundedRectangleTool:"},
     {"textButton", "Text", "chooseTextTool:"},
-    {"angleButton", "Angle", "chooseAngleTool:"},
+    {"angleButton", "Angle", "chooseAngleTool:",
+     "Drag from the end of the first leg to the corner of the angle and, without letting go, on to the end of the second "
+     "leg"},
     {"rulerButton", "Ruler", "chooseRulerTool:"},
 };
 constexpr std::size_t kToolRowsStart = 2;
@@ -292,6 +296,8 @@ void KQDrawingToolbarWindowController::makeButtons(NSView* content)
         auto* button = new KQDrawingToolButton(NSMakeRect(kMargin, top, kButtonWidth, kButtonHeight), row != 1,
                                                alone || row == kToolRowsStart, alone || row + 1 == std::size(kButtonRows));
         button->setTitle(KQTranslate(text(kButtonRows[row].label).get(), CFSTR("drawing toolbar button")));
+        if (const char* tip = kButtonRows[row].toolTip)
+            button->setToolTip(KQTranslate(text(tip).get(), CFSTR("drawing toolbar button tool tip")));
         button->setButtonType(row == 0 ? NSButtonTypePushOnPushOff : NSButtonTypeMomentaryPushIn);
         button->setTarget(this);
         button->setAction(text(kButtonRows[row].action).get());
@@ -339,6 +345,13 @@ void KQDrawingToolbarWindowController::positionInsideView(NSView* view)
     const NSRect own = window()->frame();
     window()->setFrameOrigin(
         NSMakePoint(rect.origin.x, std::trunc(rect.origin.y + rect.size.height / 2 - own.size.height / 2)));
+}
+
+void KQDrawingToolbarWindowController::showBeside(NSWindow* other)
+{
+    if (other && other != window())
+        KQMoveWindowBesideRect(window(), other->frame());
+    setVisible(true);
 }
 
 void KQDrawingToolbarWindowController::setDrawingsAreTemporary(bool temporary)

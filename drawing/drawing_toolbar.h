@@ -62,6 +62,9 @@ public:
     void setVisible(bool visible);
     // Left edge at the view's left edge, centred on it vertically.
     void positionInsideView(NSView* view);
+    // Shows the palette beside the window (a movie's) when it would cover part of it, else where
+    // it stands.
+    void showBeside(NSWindow* window);
     bool drawingsAreTemporary() const { return drawingsAreTemporary_; }
     void setDrawingsAreTemporary(bool temporary);
     // Chooses or locks the tool (null: the selector).

@@ -13,6 +13,10 @@
 #include "drawing/sketchwork/quartz_utilities.h"
 #include "drawing/sketchwork/shape_tools.h"
 #include "drawing/sketchwork/spline_tool.h"
+#include "drawing/sketchwork/framed_object.h"
+#include "drawing/sketchwork/interfaces.h"
+#include "drawing/sketchwork/stroked_line.h"
+#include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/text_box.h"
 #include "drawing/sketchwork/text_tool.h"
 #include "drawing/sketchwork/timeline_instance.h"
@@ -36,6 +40,16 @@
 const CFStringRef KQToolKitDidFinishUsingCurrentTool = CFSTR("KQToolKitDidFinishUsingCurrentTool");
 
 namespace {
+
+// Whether the list holds the object itself (compared by address: a sender need not be an object of
+// the list's kind).
+bool holdsObject(CFArrayRef list, const void* object)
+{
+    for (CFIndex i = 0; list && i < CFArrayGetCount(list); ++i)
+        if (CFArrayGetValueAtIndex(list, i) == object)
+            return true;
+    return false;
+}
 
 constexpr CFTypeID kDrawingViewTypeID = 0x4B514456;   // 'KQDV'
 // The width a new text box keeps beyond its text, as the text tool gives it.
@@ -206,6 +220,16 @@ void KQDrawingView::observeDrawing()
     drawingObservers_.push_back(centre->addObserver(ZBDrawingDidAddDrawingObjectNotification,
                                                     static_cast<const NSObject*>(drawing_.get()),
                                                     [this](const NSNotification&) { redisplay(); }));
+    // A view drawn by its host (the movie under an overlay) is shown again only when asked: a
+    // restyled, moved or resized object of the drawing asks for it.
+    for (CFStringRef name : {ZBFillObjectDidChangeNotification, ZBStrokeObjectDidChangeNotification,
+                             ZBShapeObjectDidChangeNotification, ZBTextObjectDidChangeNotification,
+                             ZBLineEndingOriginChangedNotification, ZBLineEndingDestinationChangedNotification,
+                             ZBFramedObjectPositionDidChangeNotification, ZBFramedObjectBoundsDidChangeNotification})
+        drawingObservers_.push_back(centre->addObserver(name, nullptr, [this](const NSNotification& note) {
+            if (drawing_ && holdsObject(drawing_->drawingObjects(), note.object()))
+                redisplay();
+        }));
     if (NSUndoManager* undo = drawing_->undoManager())
         for (CFStringRef name : {NSUndoManagerDidUndoChangeNotification, NSUndoManagerDidRedoChangeNotification})
             drawingObservers_.push_back(centre->addObserver(name, static_cast<const NSObject*>(undo), [this](const NSNotification&) {

@@ -90,3 +90,53 @@ ZBColor* KQColorOfWell(const NSColorWell* well)
 {
     return core::cocoa::autoreleased(ZBColor::colorWithColorObject(well->color()));
 }
+
+void KQStepperUndoRun::observe(NSUndoManager* manager)
+{
+    manager_ = CFRef<NSUndoManager*>::retain(manager);
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    const auto* sender = static_cast<const NSObject*>(manager);
+    // A group opened by another change, or an undo or redo asked for elsewhere, ends the run.
+    observers_.push_back(centre->addObserver(NSUndoManagerDidOpenUndoGroupNotification, sender, [this](const NSNotification&) {
+        if (applying_)
+            opened_ = true;
+        else
+            end();
+    }));
+    for (CFStringRef name : {NSUndoManagerDidUndoChangeNotification, NSUndoManagerDidRedoChangeNotification})
+        observers_.push_back(centre->addObserver(name, sender, [this](const NSNotification&) {
+            if (!applying_)
+                end();
+        }));
+}
+
+void KQStepperUndoRun::end()
+{
+    for (NSNotificationCenter::Token token : observers_)
+        NSNotificationCenter::defaultCenter()->removeObserver(token);
+    observers_.clear();
+    manager_ = {};
+    target_ = nullptr;
+    running_ = false;
+}
+
+void KQStepperUndoRun::apply(NSUndoManager* manager, const void* target, bool fromStepper, const std::function<void()>& change)
+{
+    if (!fromStepper || !manager || manager != manager_.get() || target != target_)
+        end();
+    const bool continuing = isRunning() && manager->canUndo();
+    if (!manager_ && manager && fromStepper)
+        observe(manager);
+    applying_ = true;
+    if (continuing)
+        manager->undo();
+    opened_ = false;
+    change();
+    applying_ = false;
+    // Only a step of its own, in a group that this change opened, can be taken back later.
+    if (fromStepper && manager_ && opened_) {
+        target_ = target;
+        running_ = true;
+    } else
+        end();
+}

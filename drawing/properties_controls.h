@@ -8,6 +8,8 @@
 #include "platform/appkit/controls/color_well.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/controls/stepper.h"
+#include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/services/undo_manager.h"
 
 #include <functional>
 #include <optional>
@@ -50,6 +52,34 @@ protected:
 
 private:
     std::unordered_map<std::string, Action> actions_;
+};
+
+// Clicks on a stepper's arrows that follow one another, for the same objects and with nothing else
+// undoable between them, make one undo step: each click after the first takes back the step of the
+// click before it and then makes its own, so that one undo returns to the value before the clicks.
+class KQStepperUndoRun {
+public:
+    KQStepperUndoRun() = default;
+    KQStepperUndoRun(const KQStepperUndoRun&) = delete;
+    KQStepperUndoRun& operator=(const KQStepperUndoRun&) = delete;
+    ~KQStepperUndoRun() { end(); }
+
+    // Applies a change to the target's objects, whose undo steps go to the manager; a click on the
+    // stepper continues the run, any other change (a typed value) ends it.
+    void apply(NSUndoManager* manager, const void* target, bool fromStepper, const std::function<void()>& change);
+    // Whether the newest undo step is the run's.
+    bool isRunning() const { return manager_ != nullptr && running_; }
+
+private:
+    void observe(NSUndoManager* manager);
+    void end();
+
+    CFRef<NSUndoManager*> manager_;
+    const void* target_ = nullptr;
+    bool running_ = false;
+    bool applying_ = false;
+    bool opened_ = false;
+    std::vector<NSNotificationCenter::Token> observers_;
 };
 
 // Pop-up menus whose items carry tags.

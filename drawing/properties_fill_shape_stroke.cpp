@@ -5,6 +5,7 @@
 #include "drawing/sketchwork/color.h"
 #include "drawing/sketchwork/fill.h"
 #include "drawing/sketchwork/image.h"
+#include "drawing/sketchwork/proto_object.h"
 #include "drawing/sketchwork/shaped_object.h"
 #include "drawing/sketchwork/stroke_pattern.h"
 #include "platform/appkit/image.h"
@@ -320,6 +321,16 @@ void KQDrawingInspectorStrokeSection::propagateStrokePattern(NSObject*)
 
 void KQDrawingInspectorStrokeSection::propagateStrokeWidth(NSObject* sender)
 {
-    if (const auto* control = dynamic_cast<const NSControl*>(sender))
-        KQWrite(dataSource(), &ZBStrokeObjectInterface::setUserStrokeWidth, static_cast<double>(static_cast<float>(control->doubleValue())));
+    const auto* control = dynamic_cast<const NSControl*>(sender);
+    if (!control)
+        return;
+    NSUndoManager* undo = nullptr;
+    eachIndividualDataSourceObject([&undo](ZBQueryableObject* object, bool& stop) {
+        if (const auto* framed = dynamic_cast<const ZBProtoObject*>(object))
+            undo = framed->undoManager();
+        stop = undo != nullptr;
+    });
+    const double width = static_cast<float>(control->doubleValue());
+    widthSteps_.apply(undo, dataSource(), sender == strokeWidthStepper_,
+                      [&] { KQWrite(dataSource(), &ZBStrokeObjectInterface::setUserStrokeWidth, width); });
 }

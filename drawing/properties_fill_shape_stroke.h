@@ -107,5 +107,6 @@ private:
     NSColorWell* strokeColorWell_ = nullptr;
     NSPopUpButton* strokePatternPopUp_ = nullptr;
     NSTextField* strokeWidthField_ = nullptr;
+    KQStepperUndoRun widthSteps_;
     NSStepper* strokeWidthStepper_ = nullptr;
 };

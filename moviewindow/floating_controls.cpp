@@ -747,7 +747,10 @@ void KQMovieFloatingControlsViewController::loopPlayback()
 void KQMovieFloatingControlsViewController::toggleDrawingToolsPanel()
 {
     KQDrawingToolbarWindowController* palette = KQDrawingToolbarWindowController::sharedDrawingToolbarController();
-    palette->setVisible(!palette->isVisible());
+    if (palette->isVisible())
+        palette->setVisible(false);
+    else
+        palette->showBeside(NSWindow::mainWindow());
     updateDrawing();
 }
 

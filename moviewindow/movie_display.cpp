@@ -385,6 +385,10 @@ SInt32 makeMovieDisplayWindow(NSWindow*& window, WindowRef& windowRef, SInt32 of
     // Set up first, then registered: the deferred background colour finds the window's type.
     host->set_up_nswindow();
     host->setDelegate(object);
+    host->setInspectorFocusOwnerQuery([host]() -> NSObject* {
+        const Movie_Display_Class__* display = Movie_Display_Object(host->windowRef_());
+        return display ? KQMovieOverlayInspectorFocusOwner(display->c_movie_Overlay.get()) : nullptr;
+    });
     window = host;
 
     object->c_controller_Overlay_Window = KQMovieControllerOverlayNSWindow::createKQMovieControllerOverlayNSWindow(host);

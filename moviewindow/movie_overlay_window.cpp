@@ -265,3 +265,8 @@ void KQMovieOverlayWindowController::windowReceivedMouseDown()
     if (host && host->canBecomeKeyWindow())
         host->makeKeyWindow();   // the overlay takes no keys: the movie's window does
 }
+
+NSObject* KQMovieOverlayInspectorFocusOwner(KQMovieOverlayWindowController* overlay)
+{
+    return overlay && overlay->drawingOverlay() ? overlay->drawingOverlay()->inspectorFocusOwner() : nullptr;
+}

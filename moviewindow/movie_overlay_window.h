@@ -94,3 +94,7 @@ private:
     CFRef<NSTrackingArea*> movieTracking_;
     std::vector<NSNotificationCenter::Token> observers_;
 };
+
+// The owner of the inspector of a movie window: that of the drawing over its movie; null without an
+// overlay or a drawing. Not owned by the caller.
+NSObject* KQMovieOverlayInspectorFocusOwner(KQMovieOverlayWindowController* overlay);

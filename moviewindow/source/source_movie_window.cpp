@@ -272,6 +272,10 @@ SInt32 Create_new_Source_Movie_Class_Window(WindowRef& window, NSWindow*& nsWind
     }
     host->set_up_nswindow();
     nsWindow->setDelegate(source);
+    host->setInspectorFocusOwnerQuery([host]() -> NSObject* {
+        const Source_Movie_Class__* shown = Source_Movie_Class_of_Window(host->windowRef_());
+        return shown ? KQMovieOverlayInspectorFocusOwner(shown->c_movie_overlay.get()) : nullptr;
+    });
     window = nsWindow->windowRef_();
     Str255 name{};
     Create_Unique_Window_Document_Name(name);

@@ -4,6 +4,7 @@
 #include "drawing/properties_geometry_text.h"
 #include "drawing/properties_line_endings_text_attributes.h"
 #include "drawing/kq_drawing.h"
+#include "drawing/sketchwork/color.h"
 #include "drawing/sketchwork/layer_object.h"
 #include "drawing/sketchwork/line_ending.h"
 #include "drawing/sketchwork/shaped_object.h"
@@ -218,6 +219,56 @@ TEST_F(DrawingProperties, EachSectionEditsItsObjectWithUndo)
         EXPECT_FALSE(c.edited(onScreen.shape.get()));
         mode->setDataSource(nullptr);
     }
+}
+
+// Clicks on the width arrows, each its own event, make one undo step while they follow one another;
+// a typed width or another change between them starts a new step.
+TEST_F(DrawingProperties, ClicksOnTheWidthArrowsInARowAreOneUndoStep)
+{
+    ShownObject onScreen;
+    onScreen.undo->setGroupsByEvent(true);
+    onScreen.shape->setStrokeWidth(2);
+    mode->setDataSource(onScreen.visual.get());
+    auto* stroke = sectionOf<KQDrawingInspectorStrokeSection>(mode.get());
+    const auto endOfEvent = [] { testsupport::runUntil([] { return false; }, 0.02); };
+    const auto set = [&](NSControl* control, double width) {
+        control->setDoubleValue(width);
+        stroke->propagateStrokeWidth(control);
+        endOfEvent();
+    };
+    const auto undoTo = [&](double width, const char* what) {
+        ASSERT_TRUE(onScreen.undo->canUndo()) << what;
+        onScreen.undo->undo();
+        EXPECT_EQ(onScreen.shape->strokeWidth(), width) << what;
+        endOfEvent();
+    };
+    for (double width : {3.0, 4.0, 5.0})
+        set(stroke->strokeWidthStepper(), width);
+    EXPECT_EQ(onScreen.shape->strokeWidth(), 5);
+    undoTo(2, "three clicks");
+    EXPECT_FALSE(onScreen.undo->canUndo()) << "the three clicks were one step";
+    ASSERT_TRUE(onScreen.undo->canRedo());
+    onScreen.undo->redo();
+    EXPECT_EQ(onScreen.shape->strokeWidth(), 5) << "redone in one step";
+    endOfEvent();
+    onScreen.undo->undo();
+    endOfEvent();
+
+    set(stroke->strokeWidthStepper(), 3);
+    set(stroke->strokeWidthStepper(), 4);
+    set(stroke->strokeWidthField(), 9);
+    set(stroke->strokeWidthStepper(), 10);
+    onScreen.shape->setUserStrokeColor(CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(0, 0, 1, 1)).get());
+    endOfEvent();
+    set(stroke->strokeWidthStepper(), 11);
+    set(stroke->strokeWidthStepper(), 12);
+    undoTo(10, "the clicks after another change");
+    undoTo(10, "the colour");
+    undoTo(9, "the click after the typed width");
+    undoTo(4, "the typed width");
+    undoTo(2, "the clicks before it");
+    EXPECT_FALSE(onScreen.undo->canUndo());
+    mode->setDataSource(nullptr);
 }
 
 TEST_F(DrawingProperties, SeveralObjectsShowTheLastAndTakeAChangeEach)

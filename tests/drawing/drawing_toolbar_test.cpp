@@ -108,6 +108,43 @@ TEST_F(DrawingToolbar, ClosingItsWindowHidesThePaletteWhichShowsAgainLater)
     EXPECT_TRUE(window->isVisible());
 }
 
+// A drag that goes straight makes one leg of an angle: the angle button says how to draw both.
+TEST_F(DrawingToolbar, TheAngleButtonTellsHowToDrawBothLegs)
+{
+    CFStringRef tip = palette->buttonNamed("angleButton")->toolTip();
+    ASSERT_NE(tip, nullptr);
+    const std::string text = CFStringToUTF8(tip);
+    for (const char* step : {"first leg", "corner", "second leg"})
+        EXPECT_NE(text.find(step), std::string::npos) << text;
+}
+
+// Shown for a movie window, the palette stands beside the window rather than over its picture; a
+// window it does not cover leaves it where it stands.
+TEST_F(DrawingToolbar, ShownForAWindowItCoversThePaletteStandsBesideIt)
+{
+    NSWindow* own = palette->window();
+    own->setFrameOrigin(NSMakePoint(40, 60));   // low on the smallest screen
+    const NSRect first = own->frame();
+    const auto apart = CFRef<NSWindow*>::retain(new NSWindow(200, 100));
+    apart->setFrame_display(NSMakeRect(NSMaxX(first) + 50, first.origin.y, 200, 100), false);
+    palette->showBeside(apart.get());
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(own->frame(), first) << "beside a window it does not cover";
+    palette->setVisible(false);
+
+    const auto movie = CFRef<NSWindow*>::retain(new NSWindow(300, 400));
+    const NSRect under = NSMakeRect(first.origin.x - 20, first.origin.y - 50, 300, first.size.height + 100);
+    movie->setFrame_display(under, false);
+    palette->showBeside(movie.get());
+    EXPECT_TRUE(palette->isVisible());
+    const NSRect beside = own->frame();
+    EXPECT_FALSE(NSIntersectsRect(beside, under)) << "over the window it was shown for";
+    EXPECT_EQ(beside.origin.x, NSMaxX(under) + 8);
+    EXPECT_EQ(NSMaxY(beside), NSMaxY(under)) << "top edges level";
+    apart->close();
+    movie->close();
+}
+
 // The application's defaults file, read when the palette is made: shapes are outlines without
 // fill, and every line is 6 units wide (readable on a 1080p picture); colours and the text tool
 // keep the library's own settings. A setting the user already has is kept.

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,49 @@ TEST_F(DrawingView, AddedObjectsAreTimedFromTheCurrentTimeAndSelectedTogetherAft
     ASSERT_TRUE(drawing->instanceForDrawingObject(limited));
     EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(limited)->startTime(), 4) << "undo puts the object back with its span";
     EXPECT_DOUBLE_EQ(drawing->instanceForDrawingObject(limited)->duration(), 3);
+}
+
+// A view that draws the drawing view's picture itself, as the movie under an overlay does.
+class PaintingHost : public NSView {
+public:
+    using NSView::NSView;
+    int asked = 0;
+    void setNeedsDisplay(bool needs) override
+    {
+        asked += needs ? 1 : 0;
+        NSView::setNeedsDisplay(needs);
+    }
+};
+
+TEST_F(DrawingView, AHostIsAskedToPaintAgainWhenAnObjectOfTheDrawingChanges)
+{
+    const auto host = CFRef<PaintingHost*>::adopt(new PaintingHost(NSMakeRect(0, 0, kWidth, kHeight)));
+    view->setDrawingHost(host.get());
+    ZBFramedObject* shape = added(10, 10);
+    const auto stranger = filledShape(CGRectMake(0, 0, 40, 40), 0, 1, 0);
+    settle();
+    const struct {
+        const char* change;
+        std::function<void(ZBFramedObject*)> make;
+    } changes[] = {
+        {"stroke width", [](ZBFramedObject* object) { object->setUserStrokeWidth(object->strokeWidth() + 4); }},
+        {"stroke colour",
+         [](ZBFramedObject* object) {
+             object->setUserStrokeColor(CFRef<ZBColor*>::adopt(ZBColor::colorWithRed_green_blue_alpha(0, 0, 1, 1)).get());
+         }},
+        {"stroke hidden", [](ZBFramedObject* object) { object->setUserStrokeHidden(!object->isStrokeHidden()); }},
+        {"position", [](ZBFramedObject* object) { object->setUserPosition(CGPointMake(30, 40)); }},
+        {"bounds", [](ZBFramedObject* object) { object->setUserBounds(CGRectMake(0, 0, 80, 20)); }},
+    };
+    for (const auto& [change, make] : changes) {
+        host->asked = 0;
+        make(shape);
+        EXPECT_GT(host->asked, 0) << "a change of the " << change << " of an object of the drawing";
+        host->asked = 0;
+        make(stranger.get());
+        EXPECT_EQ(host->asked, 0) << "a change of the " << change << " of an object of no drawing";
+    }
+    view->setDrawingHost(nullptr);
 }
 
 TEST_F(DrawingView, ToolsDrawOnceAndShapesStaySquareWithShift)

@@ -6,7 +6,10 @@
 
 #include "movie/movie_view.h"
 #include "moviewindow/floating_controls.h"
+#include "drawing/drawing_overlay.h"
 #include "moviewindow/movie_overlay_window.h"
+#include "platform/appkit/application.h"
+#include "ui/windows/info_panel_modes.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/views/view_hosting.h"
@@ -218,6 +221,42 @@ TEST_F(MovieOverlay, InFullScreenACloseButtonEndsThePresentation)
     EXPECT_TRUE(button->performClick());
     EXPECT_TRUE(testsupport::runUntil([] { return g_FULL_SCREEN__MOVIES_ON == 0; }, 5));
     EXPECT_EQ(Movie_Display_Object(presented), nullptr);
+}
+
+// What the inspector asks the focused windows for: the owner of the drawing over the movie, also
+// when no view of the movie window has the keys, as after a presentation of the movie has ended.
+TEST_F(MovieOverlay, TheMovieWindowOffersTheInspectorOfTheDrawingOverItsMovie)
+{
+    ASSERT_NE(NSApp, nullptr);
+    Movie_Display_Class__* display = showInDisplayWindow(movie_.get());
+    KQMovieOverlayWindowController* overlay = display->movieOverlay();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(overlay->drawingOverlay(), nullptr);
+    NSObject* owner = overlay->drawingOverlay()->inspectorFocusOwner();
+    ASSERT_NE(owner, nullptr);
+    NSWindow* window = display->c_ns_Window_MD;
+    const auto askedOwner = [] {
+        KQInspectorFocusResponder* responder = NSApp->targetForAction<KQInspectorFocusResponder>();
+        return responder ? responder->inspectorFocusOwner() : nullptr;
+    };
+    window->makeFirstResponder(nullptr);
+    EXPECT_EQ(askedOwner(), owner) << "no view has the keys";
+
+    ASSERT_NE(FULL_SCREEN__Present_Movie(movie_.get(), nullptr, 0), nullptr);
+    closePresentations();
+    window->makeKeyAndOrderFront();
+    EXPECT_EQ(askedOwner(), owner) << "after the presentation";
+
+    NSWindow* sourceWindow = showInSourceMovieWindow(movie_.get(), CFSTR("clip"));
+    auto* source = static_cast<Source_Movie_Class__*>(Object_Ptr(sourceWindow->windowRef_(), SOURCE_MOVIE_WINDOW));
+    auto* sourceResponder = dynamic_cast<KQInspectorFocusResponder*>(sourceWindow);
+    ASSERT_NE(sourceResponder, nullptr);
+    EXPECT_EQ(sourceResponder->inspectorFocusOwner(), nullptr) << "a source movie window without its overlay";
+    source->makeMovieOverlay();
+    ASSERT_NE(source->movieOverlay(), nullptr);
+    ASSERT_NE(source->movieOverlay()->drawingOverlay(), nullptr);
+    EXPECT_EQ(sourceResponder->inspectorFocusOwner(), source->movieOverlay()->drawingOverlay()->inspectorFocusOwner());
+    sourceWindow->close();
 }
 
 TEST_F(MovieOverlay, TheLinkGivesTheSourceMovieWindowItsOverlayAndClosingTakesItAway)

@@ -22,6 +22,10 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/windows/window.h"
+#include "ui/windows/info_panel_modes.h"
+
+#include <functional>
+#include <utility>
 
 class NSWindow_Carbon_replacement_YL;
 
@@ -81,7 +85,7 @@ public:
     virtual ~KQMouseEventDelegate() = default;
 };
 
-class NSWindow_Carbon_replacement_YL : public NSWindow, public NSWindowDelegate {
+class NSWindow_Carbon_replacement_YL : public NSWindow, public NSWindowDelegate, public KQInspectorFocusResponder {
 public:
     NSWindow_Carbon_replacement_YL(NSRect contentRect, NSWindowStyleMask style);
     NSWindow_Carbon_replacement_YL(double contentWidth, double contentHeight);
@@ -120,6 +124,12 @@ public:
     // Told of the mouse by its owner; not retained, never called by the host.
     KQMouseEventDelegate* mouseEventDelegate() const { return mouseEventDelegate_; }
     void setMouseEventDelegate(KQMouseEventDelegate* delegate) { mouseEventDelegate_ = delegate; }
+
+    // The inspector's owner for the window: what the owner's question answers (the drawing over a
+    // movie window's movie), asked each time; null without a question, as for every window that
+    // offers no inspector.
+    NSObject* inspectorFocusOwner() override { return inspectorFocusOwnerQuery_ ? inspectorFocusOwnerQuery_() : nullptr; }
+    void setInspectorFocusOwnerQuery(std::function<NSObject*()> query) { inspectorFocusOwnerQuery_ = std::move(query); }
 
     // The marked views display and the content is drawn; a timeline or spreadsheet window does
     // both inside one nest of disabled screen updates.
@@ -171,6 +181,7 @@ private:
     CGContextRef p_current_CGContextRef = nullptr;
     NSGraphicsContext* p_current_NSGraphicsContext = nullptr;
     SInt32 dont_show_window_yet_ = 0;
+    std::function<NSObject*()> inspectorFocusOwnerQuery_;
 };
 
 // A new hidden host window of the global content bounds and the style, whose Carbon face is a

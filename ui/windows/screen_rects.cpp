@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,38 @@ SInt32 NSWINDOW__Centre_on_main_Screen(NSWindow* window)
                                screen.origin.y + screen.size.height / 2 - frame.size.height / 2);
     window->setFrame_display(frame, true);
     return 0;
+}
+
+std::optional<NSPoint> KQOriginBesideRect(NSRect frame, NSRect rect, NSRect visible)
+{
+    constexpr CGFloat kGap = 8;
+    if (!NSIntersectsRect(frame, rect))
+        return std::nullopt;
+    const CGFloat top = std::min(NSMaxY(rect), NSMaxY(visible));
+    const CGFloat y = std::max(top - frame.size.height, visible.origin.y);
+    const CGFloat right = NSMaxX(rect) + kGap;
+    if (right + frame.size.width <= NSMaxX(visible))
+        return NSMakePoint(right, y);
+    const CGFloat left = rect.origin.x - kGap - frame.size.width;
+    if (left >= visible.origin.x)
+        return NSMakePoint(left, y);
+    return std::nullopt;
+}
+
+void KQMoveWindowBesideRect(NSWindow* window, NSRect rect)
+{
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    if (!window || screens.empty())
+        return;
+    const NSPoint centre = NSMakePoint(NSMidX(rect), NSMidY(rect));
+    const auto holder = std::find_if(screens.begin(), screens.end(),
+                                     [&](const platform::ScreenFrames& screen) {
+                                         const NSRect f = screen.frame;
+                                         return centre.x >= f.origin.x && centre.x < NSMaxX(f) && centre.y >= f.origin.y && centre.y < NSMaxY(f);
+                                     });
+    const NSRect visible = (holder != screens.end() ? *holder : screens.front()).visibleFrame;
+    if (const std::optional<NSPoint> origin = KQOriginBesideRect(window->frame(), rect, visible))
+        window->setFrameOrigin(*origin);
 }
 
 void Line_link_buttons_LEFT(const NSView* first, const NSView* second)

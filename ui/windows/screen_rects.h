@@ -8,6 +8,8 @@
 #include "platform/toolbox/quickdraw.h"
 #include "platform/cf/types.h"
 
+#include <optional>
+
 class NSView;
 class NSWindow;
 
@@ -20,6 +22,14 @@ SInt32 SCREEN__Transform_Global_QD_Rect_to_NSRect(const Rect& global, NSRect& re
 // The window's frame, its size kept, with its centre on the centre of the main screen's frame;
 // redrawn. 0 (nothing done without a window or screens).
 SInt32 NSWINDOW__Centre_on_main_Screen(NSWindow* window);
+// Where a window of the frame stands beside the rectangle instead of over it, all in Cocoa screen
+// coordinates: null when the frame does not overlap the rectangle; else, with the top edges level
+// (kept inside the visible area), 8 points right of the rectangle where the frame fits inside the
+// visible area's width there, else 8 points left of it; null when it fits on neither side.
+std::optional<NSPoint> KQOriginBesideRect(NSRect frame, NSRect rect, NSRect visible);
+// Moves the window beside the rectangle (KQOriginBesideRect, on the visible area of the screen that
+// holds the rectangle's centre, else of the first screen) when it would cover part of it.
+void KQMoveWindowBesideRect(NSWindow* window, NSRect rect);
 // In the drawing of the controls' superview: a grey (40000) bracket left of both controls, its
 // upright 8 pixels left of the smaller left edge between their vertical centres, and from each end a
 // line to 3 pixels left of that control; the stroke colour is black again afterwards. Nothing when

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 bool operator==(const Rect& a, const Rect& b)
@@ -112,6 +114,39 @@ TEST(ScreenDepths, ThePixelDepthsOfAllScreensAddUp)
     EXPECT_EQ(Get_SUM_of_Pixel_Depth_for_multiple_screens(), 0);
     platform::setScreenService(nullptr);
     EXPECT_GT(Get_SUM_of_Pixel_Depth_for_multiple_screens(), 0) << "the display server reports a depth";
+}
+
+// A window that would open over another stands beside it, top edges level, on the visible area.
+TEST(OriginBesideRect, AWindowOverAnotherStandsBesideItWhereItFits)
+{
+    const NSRect visible = NSMakeRect(0, 0, 1440, 876);
+    const NSRect movie = NSMakeRect(30, 440, 642, 418);
+    struct Case {
+        const char* name;
+        NSRect frame;
+        NSRect rect;
+        std::optional<NSPoint> origin;
+    };
+    const Case cases[] = {
+        {"over it: to its right", NSMakeRect(40, 500, 92, 330), movie, NSMakePoint(680, 528)},
+        {"apart from it: stays", NSMakeRect(900, 100, 92, 330), movie, std::nullopt},
+        {"no room on the right: to its left", NSMakeRect(1200, 500, 250, 100), NSMakeRect(900, 400, 480, 300),
+         NSMakePoint(642, 600)},
+        {"no room on either side: stays", NSMakeRect(100, 100, 250, 100), NSMakeRect(100, 0, 1300, 876), std::nullopt},
+        {"a rectangle above the visible area: top kept inside", NSMakeRect(40, 700, 92, 330), NSMakeRect(30, 600, 642, 400),
+         NSMakePoint(680, 546)},
+        {"taller than the room below the top: bottom kept inside", NSMakeRect(40, 0, 92, 500), NSMakeRect(30, 0, 642, 300),
+         NSMakePoint(680, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<NSPoint> origin = KQOriginBesideRect(c.frame, c.rect, visible);
+        ASSERT_EQ(origin.has_value(), c.origin.has_value());
+        if (origin) {
+            EXPECT_EQ(origin->x, c.origin->x);
+            EXPECT_EQ(origin->y, c.origin->y);
+        }
+    }
 }
 
 }  // namespace
