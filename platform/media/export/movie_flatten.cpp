@@ -528,7 +528,7 @@ private:
         if (!video())
             return noErr;
         AVStream* source = input->streams[edit.stream];
-        PacketReader reader(input, edit.stream);
+        PacketReader reader(input, edit.stream, edit.media->timeJumps());
         if (!mayBeginEarly(index)) {
             SInt64 lastKey = AV_NOPTS_VALUE;
             readFromKeyFrame(reader, segment.start, [&](AVPacket* packet, bool key) {
@@ -611,7 +611,7 @@ private:
             return false;
         }
         queued_.clear();
-        reader_.emplace(input_, edit.stream);
+        reader_.emplace(input_, edit.stream, edit.media->timeJumps());
         if (video())
             return findStart(error);
         seekBefore(*reader_, input_->streams[edit.stream], start_, 1);
@@ -630,7 +630,7 @@ private:
             encoderBase_ = encoder->context()->time_base;
         AVFormatContext* input = readerOf(edit);
         const PictureTurn turn = encodedTurnOf(edit);
-        stretch_ = encoder && input ? StretchSource::open(input, edit.stream, from, to, edit.rate, *encoder->context(), fixedFrameRate_,
+        stretch_ = encoder && input ? StretchSource::open(input, edit.media->timeJumps(), edit.stream, from, to, edit.rate, *encoder->context(), fixedFrameRate_,
                                                  video() ? pictureTurnFilters(turn.mirrored, turn.quarterTurns) : std::string())
                            : nullptr;
         if (!stretch_) {
