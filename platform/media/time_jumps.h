@@ -17,12 +17,12 @@ namespace platform::media {
 
 class TimeJumps {
 public:
-    // One later recording: where its times start and how far they are moved back.
     // A time base: one unit lasts num/den seconds.
     struct Base {
         SInt32 num = 1;
         SInt32 den = 90000;
     };
+    // One later recording: where its times start and how far they are moved back.
     struct Join {
         SInt64 from = 0;       // its first picture's time on the running axis, in base units
         SInt64 shift = 0;      // base units taken off its times (the jumps before it included)
