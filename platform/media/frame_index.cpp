@@ -6,6 +6,7 @@
 #include "platform/media/format_input.h"
 #include "platform/media/media_file.h"
 #include "platform/media/packed_pictures.h"
+#include "platform/media/time_jumps.h"
 
 #include <algorithm>
 
@@ -37,11 +38,13 @@ void readFrames(const MediaFile& file, AVFormatContext* input, SInt32 stream, lo
     if (!packet)
         return;
     PackedPictureTimes packedTimes;
+    TimeJumps jumps = file.timeJumps();
     while ((limit < 0 || static_cast<long>(frames.size()) < limit) && !file.closing() &&
            ffmpeg().av_read_frame(input, packet.get()) >= 0) {
         packedTimes.time(*input, packet.get());
-        // Packets outside the file's edit list are decoded for reference only: they show no frame.
-        bool shown = !(packet->flags & AV_PKT_FLAG_DISCARD);
+        // Packets outside the file's edit list are decoded for reference only: they show no frame;
+        // nor do those passed over at a join of recordings.
+        bool shown = jumps.time(*input, packet.get()) && !(packet->flags & AV_PKT_FLAG_DISCARD);
         if (packet->stream_index == stream && shown && (packet->pts != AV_NOPTS_VALUE || packet->dts != AV_NOPTS_VALUE)) {
             FrameEntry frame;
             frame.time = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;

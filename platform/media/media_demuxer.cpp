@@ -3,11 +3,13 @@
 
 #include "platform/media/ffmpeg_library.h"
 #include "platform/media/format_input.h"
+#include "platform/media/time_jumps.h"
 
 namespace platform::media {
 
 struct MediaDemuxer::Input {
     FormatInput context;
+    TimeJumps jumps;
     AVPacket* packet = ffmpeg().av_packet_alloc();
     ~Input() { ffmpeg().av_packet_free(&packet); }
 };
@@ -44,6 +46,7 @@ std::unique_ptr<MediaDemuxer> MediaDemuxer::open(std::shared_ptr<const MediaFile
         return nullptr;
     auto input = std::make_unique<Input>();
     input->context = openFormatInput(file->path());
+    input->jumps = file->timeJumps();
     if (!input->context || !input->packet)
         return nullptr;
     for (const MediaStream& stream : file->streams())
@@ -57,7 +60,7 @@ std::optional<MediaPacket> MediaDemuxer::read()
     AVPacket* packet = input_->packet;
     while (ffmpeg().av_read_frame(input_->context.get(), packet) >= 0) {
         std::optional<MediaPacket> read;
-        if (file_->stream(packet->stream_index))
+        if (input_->jumps.time(*input_->context, packet) && file_->stream(packet->stream_index))
             read = packetOf(*packet);
         ffmpeg().av_packet_unref(packet);
         if (read)
@@ -68,9 +71,11 @@ std::optional<MediaPacket> MediaDemuxer::read()
 
 bool MediaDemuxer::seek(SInt32 stream, SInt64 time)
 {
-    if (!file_->stream(stream))
+    const MediaStream* facts = file_->stream(stream);
+    if (!facts)
         return false;
-    return ffmpeg().av_seek_frame(input_->context.get(), stream, time, AVSEEK_FLAG_BACKWARD) >= 0;
+    const SInt64 fileTime = input_->jumps.fileTime(time, {facts->timeBase.num, facts->timeBase.den});
+    return ffmpeg().av_seek_frame(input_->context.get(), stream, fileTime, AVSEEK_FLAG_BACKWARD) >= 0;
 }
 
 }  // namespace platform::media

@@ -6,6 +6,7 @@
 #include "platform/media/format_input.h"
 #include "platform/media/frame_index.h"
 #include "platform/media/movie_model.h"
+#include "platform/media/time_jumps.h"
 
 #include <sys/stat.h>
 
@@ -296,6 +297,18 @@ void measureUnknownDurations(AVFormatContext* context, std::vector<MediaStream>&
     }
 }
 
+// Streams of joined recordings last as long as they run with the gaps between them closed.
+void closeGaps(AVFormatContext* context, const TimeJumps& jumps, std::vector<MediaStream>& streams)
+{
+    if (jumps.empty())
+        return;
+    for (MediaStream& stream : streams) {
+        stream.duration = std::max<SInt64>(stream.duration - jumps.total({stream.timeBase.num, stream.timeBase.den}), 0);
+        if (playsPictureOrSound(stream))
+            stream.sampleCount = sampleCountOf(context->streams[stream.index], stream.duration);
+    }
+}
+
 // What tells the file at path from one written there later: its device, inode, size and time of
 // change; records are shared per path and identity.
 std::string identityOf(const std::string& path)
@@ -339,8 +352,9 @@ void passBuildGate(const MediaFile& file)
 
 }  // namespace
 
-MediaFile::MediaFile(std::string path, std::vector<MediaStream> streams, std::vector<MediaChapter> chapters)
-    : path_(std::move(path)), streams_(std::move(streams)), chapters_(std::move(chapters)), indexes_(new IndexSlot[streams_.size()])
+MediaFile::MediaFile(std::string path, std::vector<MediaStream> streams, std::vector<MediaChapter> chapters, TimeJumps jumps)
+    : path_(std::move(path)), streams_(std::move(streams)), chapters_(std::move(chapters)), timeJumps_(std::move(jumps)),
+      indexes_(new IndexSlot[streams_.size()])
 {
 }
 
@@ -368,7 +382,10 @@ std::shared_ptr<MediaFile> MediaFile::open(const std::string& path)
         return nullptr;
     std::vector<MediaStream> streams = streamsOf(input.get(), fileSize);
     measureUnknownDurations(input.get(), streams);
-    std::shared_ptr<MediaFile> file(new MediaFile(canonical.string(), std::move(streams), chaptersOf(input.get())));
+    TimeJumps jumps = TimeJumps::find(canonical.string());
+    closeGaps(input.get(), jumps, streams);
+    std::shared_ptr<MediaFile> file(
+        new MediaFile(canonical.string(), std::move(streams), chaptersOf(input.get()), std::move(jumps)));
     input.reset();
     return publish(key, std::move(file));
 }

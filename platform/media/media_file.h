@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/cf/types.h"
+#include "platform/media/time_jumps.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -88,6 +89,9 @@ public:
     const MediaStream* stream(SInt32 index) const;
     // The file's chapters in ascending start order; chapters with a negative or reversed span left out.
     const std::vector<MediaChapter>& chapters() const { return chapters_; }
+    // Where the file joins recordings whose times jump; the times of its streams (startTime,
+    // duration, frame indexes) run on across the joins, as the readers of its packets give them.
+    const TimeJumps& timeJumps() const { return timeJumps_; }
     // The frame index of the stream with that file index, built on first use (the callers of the
     // same stream wait for it) and shared by every player of the file; null when the stream is not
     // playable or has no frame.
@@ -115,11 +119,12 @@ private:
         bool started = false;   // guarded by buildersLock_
     };
 
-    MediaFile(std::string path, std::vector<MediaStream> streams, std::vector<MediaChapter> chapters);
+    MediaFile(std::string path, std::vector<MediaStream> streams, std::vector<MediaChapter> chapters, TimeJumps jumps);
 
     std::string path_;
     std::vector<MediaStream> streams_;
     std::vector<MediaChapter> chapters_;
+    TimeJumps timeJumps_;
     std::unique_ptr<IndexSlot[]> indexes_;   // one per stream of streams_
     std::atomic<bool> closing_{false};
     mutable std::mutex buildersLock_;

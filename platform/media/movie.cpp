@@ -55,18 +55,7 @@ void tellIfCutShort(const MediaFile& file, Movie movie)
 
 }  // namespace
 
-Edit platform::media::pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale)
-{
-    Edit piece = edit;
-    if (platform::media::playsMedia(piece))
-        piece.mediaStart = mediaTimeInto(edit, offset, movieScale);
-    piece.duration = duration;
-    return piece;
-}
-
 namespace {
-
-using platform::media::pieceOf;
 
 Edit emptyEdit(SInt64 duration)
 {
@@ -75,7 +64,47 @@ Edit emptyEdit(SInt64 duration)
     return edit;
 }
 
+// Where a sound edit would start between two of its media units (long ones: a unit per compressed
+// frame of sound), the next unit after `offset` movie units into it, counted from the edit's media
+// start, and the movie units up to it; nothing where a unit starts there, for other edits and for
+// scaled ones.
+std::optional<std::pair<SInt64, SInt64>> nextSoundUnit(const Edit& edit, SInt64 offset, TimeScale movieScale)
+{
+    const platform::media::MediaStream* stream = edit.media ? edit.media->stream(edit.stream) : nullptr;
+    if (!stream || stream->mediaType != SoundMediaType || edit.rate != 1.0 || edit.timeBase.num <= 0 || edit.timeBase.den <= 0)
+        return std::nullopt;
+    // offset * den / (scale * num) media units; a media unit no longer than a movie unit is as exact
+    // as the movie's time.
+    const __int128 units = static_cast<__int128>(offset) * edit.timeBase.den;
+    const __int128 unit = static_cast<__int128>(movieScale) * edit.timeBase.num;
+    if (unit <= edit.timeBase.den || units % unit == 0)
+        return std::nullopt;
+    const __int128 next = units / unit + 1;
+    const __int128 lead = next * unit - units;
+    return std::make_pair(static_cast<SInt64>(next), static_cast<SInt64>((lead + edit.timeBase.den / 2) / edit.timeBase.den));
+}
+
 }  // namespace
+
+std::vector<Edit> platform::media::piecesOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale,
+                                            TimeScale durationScale)
+{
+    Edit piece = edit;
+    piece.duration = duration;
+    if (!playsMedia(piece))
+        return {piece};
+    const std::optional<std::pair<SInt64, SInt64>> next = nextSoundUnit(edit, offset, movieScale);
+    const SInt64 lead = next ? std::min(rescale(next->second, movieScale, durationScale), duration) : 0;
+    if (lead == 0) {
+        piece.mediaStart = mediaTimeInto(edit, offset, movieScale);
+        return {piece};
+    }
+    if (lead == duration)
+        return {emptyEdit(duration)};
+    piece.mediaStart = edit.mediaStart + next->first;
+    piece.duration = duration - lead;
+    return {emptyEdit(lead), piece};
+}
 
 namespace platform::media {
 
@@ -92,7 +121,8 @@ std::vector<Edit> editsCovering(const TrackRecord& track, SInt64 from, SInt64 le
         SInt64 pieceEnd = std::min(editEnd, end);
         if (pieceStart < pieceEnd) {
             SInt64 duration = rescale(pieceEnd - from, sourceScale, targetScale) - rescale(pieceStart - from, sourceScale, targetScale);
-            result.push_back(pieceOf(edit, pieceStart - editStart, duration, sourceScale));
+            const std::vector<Edit> pieces = piecesOf(edit, pieceStart - editStart, duration, sourceScale, targetScale);
+            result.insert(result.end(), pieces.begin(), pieces.end());
             covered = pieceEnd;
         }
         editStart = editEnd;
@@ -184,9 +214,9 @@ void insertTrackEdits(TrackRecord& track, SInt64 at, const std::vector<Edit>& ed
         position = track.edits.end();
     } else if (position != track.edits.end() && editStart < at) {
         SInt64 offset = at - editStart;
-        Edit tail = pieceOf(*position, offset, position->duration - offset, movieScale);
+        const std::vector<Edit> tail = piecesOf(*position, offset, position->duration - offset, movieScale, movieScale);
         position->duration = offset;
-        position = track.edits.insert(position + 1, tail);
+        position = track.edits.insert(position + 1, tail.begin(), tail.end());
     }
     track.edits.insert(position, edits.begin(), edits.end());
 }

@@ -22,11 +22,12 @@ std::vector<Edit> editsWithout(const TrackRecord& track, SInt64 from, SInt64 len
     SInt64 editStart = 0;
     for (const Edit& edit : track.edits) {
         const SInt64 editEnd = editStart + edit.duration;
+        const auto keep = [&kept](const std::vector<Edit>& pieces) { kept.insert(kept.end(), pieces.begin(), pieces.end()); };
         if (editStart < from)
-            kept.push_back(platform::media::pieceOf(edit, 0, std::min(editEnd, from) - editStart, scale));
+            keep(platform::media::piecesOf(edit, 0, std::min(editEnd, from) - editStart, scale, scale));
         if (editEnd > to) {
             const SInt64 start = std::max(editStart, to);
-            kept.push_back(platform::media::pieceOf(edit, start - editStart, editEnd - start, scale));
+            keep(platform::media::piecesOf(edit, start - editStart, editEnd - start, scale, scale));
         }
         editStart = editEnd;
     }

@@ -98,8 +98,11 @@ inline TimeValue clampToTimeValue(SInt64 value)
 // through the converted boundaries, so that they add up exactly.
 std::vector<Edit> editsCovering(const TrackRecord& track, SInt64 from, SInt64 length, TimeScale sourceScale,
                                 TimeScale targetScale);
-// The part of the edit that starts `offset` movie units into it and lasts `duration`.
-Edit pieceOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale);
+// The part of the edit that starts `offset` movie units into it and lasts `duration` units of
+// durationScale, as edits that add up to it. Sound whose time units are long (a unit per compressed frame of sound) and that
+// would start between two units starts on the next one after as much empty time: heard when it
+// was, not a part of a unit early or late.
+std::vector<Edit> piecesOf(const Edit& edit, SInt64 offset, SInt64 duration, TimeScale movieScale, TimeScale durationScale);
 SInt64 trackDuration(const TrackRecord& track);
 SInt64 movieDuration(const MovieRecord& movie);
 // Inserts as InsertMovieSegment, with 64-bit times.

@@ -19,10 +19,15 @@ SInt64 shownTimeOf(const AVPacket& packet)
 
 }  // namespace
 
-PacketReader::PacketReader(AVFormatContext* input, SInt32 stream) : input_(input), stream_(stream) {}
-
-void PacketReader::seek(SInt64 time)
+PacketReader::PacketReader(AVFormatContext* input, SInt32 stream, TimeJumps jumps)
+    : input_(input), stream_(stream), jumps_(std::move(jumps))
 {
+}
+
+void PacketReader::seek(SInt64 running)
+{
+    const AVRational base = input_->streams[stream_]->time_base;
+    const SInt64 time = jumps_.fileTime(running, {base.num, base.den});
     if (ffmpeg().av_seek_frame(input_, stream_, time, AVSEEK_FLAG_BACKWARD) < 0)
         ffmpeg().av_seek_frame(input_, stream_, time, 0);
     ahead_.clear();
@@ -68,7 +73,7 @@ bool PacketReader::readFile(AVPacket* packet)
 {
     while (!ended_ && ffmpeg().av_read_frame(input_, packet) >= 0) {
         packedTimes_.time(*input_, packet);
-        if (packet->stream_index == stream_ && shownTimeOf(*packet) != AV_NOPTS_VALUE)
+        if (jumps_.time(*input_, packet) && packet->stream_index == stream_ && shownTimeOf(*packet) != AV_NOPTS_VALUE)
             return true;
         ffmpeg().av_packet_unref(packet);
     }

@@ -10,6 +10,7 @@
 #include "platform/media/ffmpeg.h"
 #include "platform/media/ffmpeg_handles.h"
 #include "platform/media/packed_pictures.h"
+#include "platform/media/time_jumps.h"
 #include "platform/cf/types.h"
 
 #include <deque>
@@ -21,8 +22,9 @@ namespace platform::media {
 
 class PacketReader {
 public:
-    // Reads stream `stream` of input (borrowed; seeked by seek only).
-    PacketReader(AVFormatContext* input, SInt32 stream);
+    // Reads stream `stream` of input (borrowed; seeked by seek only), with times that run on across
+    // the file's joins.
+    PacketReader(AVFormatContext* input, SInt32 stream, TimeJumps jumps);
 
     // Seeks to the key frame at or before time (in the stream's time base), or to the first one
     // after it where there is none before it (some files, Matroska, fail such a seek and leave
@@ -55,6 +57,7 @@ private:
     long given_ = 0;                 // packets given since the seek
     SInt64 lastDecode_ = AV_NOPTS_VALUE;
     PackedPictureTimes packedTimes_;
+    TimeJumps jumps_;
     std::priority_queue<SInt64, std::vector<SInt64>, std::greater<>> shown_;   // not yet given as decode times
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/media/ffmpeg_handles.h"
 #include "platform/media/format_input.h"
+#include "platform/media/time_jumps.h"
 #include "platform/media/movie.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/media/export/stretch_encoder.h"
@@ -143,7 +144,7 @@ OSErr ConvertSegmentToMovie(const std::string& input, const std::string& output,
         // land past it); the times it gives are moved to the movie's.
         const SInt64 end = (stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time)
                            + ffmpeg().av_rescale_q(24LL * 3600 * AV_TIME_BASE, AV_TIME_BASE_Q, stream->time_base);
-        track.source = StretchSource::open(track.input.get(), index, 0, end, 1.0, encoder);
+        track.source = StretchSource::open(track.input.get(), TimeJumps(), index, 0, end, 1.0, encoder);
         if (!track.source)
             return movieEncodingFailedErr;
         track.offset = -static_cast<SInt64>(origin / av_q2d(encoder.time_base) + 0.5);

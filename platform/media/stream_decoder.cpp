@@ -4,9 +4,11 @@
 
 namespace platform::media {
 
-std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path, SInt32 stream, AVMediaType type, int threads)
+std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path, const TimeJumps& jumps, SInt32 stream, AVMediaType type,
+                                                   int threads)
 {
     std::unique_ptr<StreamDecoder> decoder(new StreamDecoder);
+    decoder->jumps_ = jumps;
     decoder->input_ = openFormatReader(path);
     decoder->packet_.reset(ffmpeg().av_packet_alloc());
     AVFormatContext* input = decoder->input_.get();
@@ -46,7 +48,7 @@ bool StreamDecoder::next(AVFrame* frame)
             ffmpeg().avcodec_send_packet(codec_.get(), nullptr);
             continue;
         }
-        if (packet_->stream_index == stream_) {
+        if (packet_->stream_index == stream_ && jumps_.time(*input_, packet_.get())) {
             packedTimes_.time(*input_, packet_.get());
             ffmpeg().avcodec_send_packet(codec_.get(), packet_.get());   // a damaged packet is skipped
         }
@@ -58,6 +60,9 @@ bool StreamDecoder::seek(SInt64 target, int flags)
 {
     draining_ = false;
     ffmpeg().avcodec_flush_buffers(codec_.get());
+    const AVRational base = input_->streams[stream_]->time_base;
+    if (!(flags & AVSEEK_FLAG_BYTE))
+        target = jumps_.fileTime(target, {base.num, base.den});
     return ffmpeg().av_seek_frame(input_.get(), stream_, target, flags) >= 0;
 }
 

@@ -33,6 +33,8 @@ struct MovieKind {
     std::vector<double> frameStarts;
     // The sound is a tone of 300 + 100 m Hz at m seconds of movie time (toneSeconds reads it).
     bool tone = false;
+    // Two recordings joined: the file's times jump between them, the movie's run on.
+    bool joined = false;
 
     bool hasPicture() const { return frames > 0; }
     // The frame shown at a movie time: the last that starts at or before it.

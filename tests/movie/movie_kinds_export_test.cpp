@@ -158,14 +158,15 @@ std::vector<Instance> instancesOn(const MovieKind& kind)
     return {middles, edges};
 }
 
-// The first sound stream of a movie file decoded as mono at 48000 samples a second, from time 0
-// of the file (silence before the stream starts).
-std::vector<float> decodedSound(const fs::path& movie, const fs::path& folder)
+// The first sound stream of a movie file decoded as mono at 48000 samples a second, from `origin`
+// seconds of the file's times (silence before the stream starts).
+std::vector<float> decodedSound(const fs::path& movie, const fs::path& folder, double origin)
 {
     fs::create_directories(folder);
     const fs::path raw = folder / "sound.f32";
-    testsupport::commandOutput("ffmpeg -v error -nostdin -copyts -i " + quoted(movie) +
-                               " -map 0:a:0 -af aresample=async=1:first_pts=0 -ac 1 -ar 48000 -f f32le " + quoted(raw) + " 2>&1");
+    const std::string first = std::to_string(std::llround(origin * 48000));
+    testsupport::commandOutput("ffmpeg -v error -nostdin -copyts -i " + quoted(movie) + " -map 0:a:0 -af aresample=async=1:first_pts=" +
+                               first + " -ac 1 -ar 48000 -f f32le " + quoted(raw) + " 2>&1");
     std::ifstream in(raw, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     std::vector<float> samples(bytes.size() / sizeof(float));
@@ -186,11 +187,13 @@ double pictureStart(const fs::path& movie)
 // quarters into it.
 double soundLateness(const fs::path& movie, const fs::path& folder, double from, double shown, double length)
 {
-    const std::vector<float> sound = decodedSound(movie, folder);
     const double first = pictureStart(movie);
+    // From a second before the first picture: a broadcast's times start hours in.
+    const double origin = std::max(0.0, std::floor(first) - 1);
+    const std::vector<float> sound = decodedSound(movie, folder, origin);
     double total = 0;
     for (const double part : {0.25, 0.5, 0.75}) {
-        const double heard = moviekinds::toneSeconds(sound, first + from + part * length);
+        const double heard = moviekinds::toneSeconds(sound, first - origin + from + part * length);
         EXPECT_FALSE(std::isnan(heard)) << "no tone at " << first + from + part * length << " s of " << movie;
         total += shown + part * length - heard;
     }
@@ -243,7 +246,10 @@ void checkExport(const MovieKind& kind, const Instance& instance, const fs::path
     const double length = kind.startOf(instance.lastFrame + 1) - kind.startOf(instance.firstFrame);
     const double shown = kind.startOf(instance.firstFrame);
     *soundOffset = soundLateness(exported, folder / "exported", 0, shown, length);
-    const double source = soundLateness(kind.file, folder / "source", shown, shown, length);
+    // The file's times of joined recordings jump where the movie's run on: its sound is measured
+    // before the first join, as ffmpeg reads it with the file's times.
+    const double measured = kind.joined ? 0.1 : shown;
+    const double source = soundLateness(kind.file, folder / "source", measured, measured, length);
     EXPECT_NEAR(*soundOffset, source, 0.003) << "the sound in step with the pictures, as in the source";
 }
 

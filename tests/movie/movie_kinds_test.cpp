@@ -81,6 +81,7 @@ std::map<std::string, MovieKind> makeKinds()
         kind.audioTracks = std::atoi(fields[6].c_str());
         const std::string marks = fields.size() > 7 ? "," + fields[7] + "," : "";
         kind.tone = marks.find(",tone,") != std::string::npos;
+        kind.joined = marks.find(",joined,") != std::string::npos;
         if (marks.find(",times,") != std::string::npos)
             kind.frameStarts = pictureStarts(kind.file);
         kinds[kind.name] = kind;
@@ -120,7 +121,8 @@ const std::vector<std::string>& kindNames()
         "uhd_30", "hd_120", "audio_only", "no_audio", "surround_5_1", "two_audio_tracks",
         "broadcast_cut_short", "interlaced_1080i50", "dv_pal_4_3", "vp9_opus_webm",
         "screen_recording_444", "matroska_named_mp4", "late_sound", "early_sound", "ntsc_drop_frame_mov",
-        "vp9_webm_30", "vp9_opus_webm_30", "av1_opus_mp4", "phone_variable_rate", "xvid_packed_avi"};
+        "vp9_webm_30", "vp9_opus_webm_30", "av1_opus_mp4", "phone_variable_rate", "xvid_packed_avi",
+        "broadcast_ts_jump", "xvid_mp3_avi"};
     return names;
 }
 

@@ -150,7 +150,7 @@ std::unique_ptr<AudioSource> AudioSource::open(std::shared_ptr<const MediaFile> 
     state->sampleRate = sampleRate;
     state->channels = channels;
     ffmpeg().av_channel_layout_default(&state->outputLayout, channels);
-    state->decoder = StreamDecoder::open(file->path(), stream, AVMEDIA_TYPE_AUDIO);
+    state->decoder = StreamDecoder::open(file->path(), file->timeJumps(), stream, AVMEDIA_TYPE_AUDIO);
     if (!state->decoder || !state->decoded)
         return nullptr;
     state->timeBase = state->decoder->stream()->time_base;

@@ -329,7 +329,7 @@ std::unique_ptr<VideoFrameSource> VideoFrameSource::open(std::shared_ptr<const M
     auto state = std::make_unique<State>();
     state->stream = found;
     state->cacheLimit = std::max(0L, cacheBytes);
-    state->decoder = StreamDecoder::open(file->path(), stream, AVMEDIA_TYPE_VIDEO, decoderThreads());
+    state->decoder = StreamDecoder::open(file->path(), file->timeJumps(), stream, AVMEDIA_TYPE_VIDEO, decoderThreads());
     if (!state->decoder || !state->decoded)
         return nullptr;
     const AVStream* avStream = state->decoder->stream();

@@ -528,7 +528,7 @@ private:
         if (!video())
             return noErr;
         AVStream* source = input->streams[edit.stream];
-        PacketReader reader(input, edit.stream);
+        PacketReader reader(input, edit.stream, edit.media->timeJumps());
         if (!mayBeginEarly(index)) {
             SInt64 lastKey = AV_NOPTS_VALUE;
             readFromKeyFrame(reader, segment.start, [&](AVPacket* packet, bool key) {
@@ -592,11 +592,9 @@ private:
     bool openSegment(OSErr* error)
     {
         const Segment& segment = segments_[index_];
-        const Edit& edit = *segment.edit;
-        AVRational base = timeBaseOf(edit);
         start_ = segment.start;
         end_ = segment.copyUntil;
-        offset_ = ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, base);
+        offset_ = ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, output_->time_base);
         if (segment.encodeUntil > segment.start)
             return openStretch(segment.start, segment.encodeUntil, error);
         return openCopy(error);
@@ -611,7 +609,7 @@ private:
             return false;
         }
         queued_.clear();
-        reader_.emplace(input_, edit.stream);
+        reader_.emplace(input_, edit.stream, edit.media->timeJumps());
         if (video())
             return findStart(error);
         seekBefore(*reader_, input_->streams[edit.stream], start_, 1);
@@ -630,7 +628,7 @@ private:
             encoderBase_ = encoder->context()->time_base;
         AVFormatContext* input = readerOf(edit);
         const PictureTurn turn = encodedTurnOf(edit);
-        stretch_ = encoder && input ? StretchSource::open(input, edit.stream, from, to, edit.rate, *encoder->context(), fixedFrameRate_,
+        stretch_ = encoder && input ? StretchSource::open(input, edit.media->timeJumps(), edit.stream, from, to, edit.rate, *encoder->context(), fixedFrameRate_,
                                                  video() ? pictureTurnFilters(turn.mirrored, turn.quarterTurns) : std::string())
                            : nullptr;
         if (!stretch_) {
@@ -832,7 +830,7 @@ private:
             ++index_;
             return true;
         }
-        offset_ += segment.encodeUntil - start_;
+        offset_ += ffmpeg().av_rescale_q(segment.encodeUntil - start_, timeBaseOf(*segment.edit), output_->time_base);
         start_ = segment.encodeUntil;
         return openCopy(error);
     }
@@ -858,8 +856,8 @@ private:
         AVPacket* packet = packet_.get();
         AVRational base = timeBaseOf(*segments_[index_].edit);
         const SInt64 shown = video() && timeOf(*packet) == shownAtStart_ ? start_ : timeOf(*packet);
-        SInt64 pts = ffmpeg().av_rescale_q(shown - start_ + offset_, base, output_->time_base);
-        SInt64 dts = ffmpeg().av_rescale_q(decodeTimeOf(*packet) - start_ + offset_, base, output_->time_base);
+        SInt64 pts = ffmpeg().av_rescale_q(shown - start_, base, output_->time_base) + offset_;
+        SInt64 dts = ffmpeg().av_rescale_q(decodeTimeOf(*packet) - start_, base, output_->time_base) + offset_;
         packet->pts = pts;
         packet->dts = dts;
         packet->duration = ffmpeg().av_rescale_q(packet->duration, base, output_->time_base);
@@ -899,7 +897,7 @@ private:
     std::optional<PacketReader> reader_;           // of its stream, while copied
     SInt64 start_ = 0;
     SInt64 end_ = 0;
-    SInt64 offset_ = 0;
+    SInt64 offset_ = 0;                            // where the copy's start lies in the output, in its time base
     std::deque<Packet> queued_;
     SInt64 shownAtStart_ = AV_NOPTS_VALUE;         // of the picture shown at the copy's start
     SInt64 lastDts_ = AV_NOPTS_VALUE;

@@ -228,7 +228,7 @@ bool StreamEncoder::receive(AVPacket* packet)
     return ffmpeg().avcodec_receive_packet(codec_.get(), packet) >= 0;
 }
 
-std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int stream, SInt64 from, SInt64 to,
+std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, const TimeJumps& jumps, int stream, SInt64 from, SInt64 to,
                                                    double rate, const AVCodecContext& encoder, AVRational frameRate,
                                                    std::string pictureTurn)
 {
@@ -253,7 +253,7 @@ std::unique_ptr<StretchSource> StretchSource::open(AVFormatContext* input, int s
     source->rate_ = rate;
     source->frameRate_ = frameRate;
     source->pictureTurn_ = std::move(pictureTurn);
-    source->reader_.emplace(input, stream);
+    source->reader_.emplace(input, stream, jumps);
     if (!source->reader_->seekToKeyFrame(from))
         source->reader_->seek(from);
     return source;

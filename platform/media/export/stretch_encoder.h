@@ -13,6 +13,7 @@
 #include "platform/media/format_input.h"
 #include "platform/media/export/movie_flatten.h"
 #include "platform/media/packet_reader.h"
+#include "platform/media/time_jumps.h"
 
 extern "C" {
 #include <libavfilter/avfilter.h>
@@ -64,11 +65,11 @@ private:
 class StretchSource {
 public:
     // The stretch [from, to) of stream `stream` read through input (borrowed: it is seeked, its
-    // other streams are discarded), played at rate (media time per unit of output time), made ready
+    // other streams are discarded) on the time axis that runs on across jumps, played at rate (media time per unit of output time), made ready
     // for encoder; pictures at frameRate (frames dropped or repeated) when its numerator is not 0,
     // turned by pictureTurn (a libavfilter chain; empty: as they are) before they are scaled.
     // Null when the stream or its decoder cannot be opened.
-    static std::unique_ptr<StretchSource> open(AVFormatContext* input, int stream, SInt64 from, SInt64 to, double rate,
+    static std::unique_ptr<StretchSource> open(AVFormatContext* input, const TimeJumps& jumps, int stream, SInt64 from, SInt64 to, double rate,
                                                const AVCodecContext& encoder, AVRational frameRate = {0, 1},
                                                std::string pictureTurn = {});
     ~StretchSource();
