@@ -461,9 +461,32 @@ private:
         if (video() && copiesSome && output_->codecpar->codec_id == AV_CODEC_ID_H264 && newStretchEncoder(*segments_[0].edit)) {
             mode_ = TrackMode::stretches;
             headers_ = lengthPrefixedForm(*output_->codecpar);
+            stretchDecodeDelay_ = copiedDecodeDelay();
             return noErr;
         }
         return encodeWhole();
+    }
+
+    // How long before its presentation the first copied key frame is decoded, in the output's time
+    // base: encoded stretches are decoded as long before theirs, so that decode times keep a frame
+    // apart where stretches and copies join.
+    SInt64 copiedDecodeDelay()
+    {
+        for (const Segment& segment : segments_) {
+            if (segment.encodeUntil >= segment.end)
+                continue;
+            AVFormatContext* input = readerOf(*segment.edit);
+            if (!input)
+                return 0;
+            PacketReader reader(input, segment.edit->stream);
+            SInt64 delay = 0;
+            readFromKeyFrame(reader, segment.encodeUntil, [&](AVPacket* packet, bool key) {
+                if (key)
+                    delay = std::max<SInt64>(0, timeOf(*packet) - decodeTimeOf(*packet));
+            });
+            return ffmpeg().av_rescale_q(delay, timeBaseOf(*segment.edit), output_->time_base);
+        }
+        return 0;
     }
 
     // The turn that shows the edit's pictures upright, as its stream's display matrix says.
@@ -728,6 +751,8 @@ private:
             packet->duration = std::llround(ffmpeg().av_rescale_q(1, av_inv_q(encoder.framerate), encoder.time_base)
                                             / segments_[std::min(index_, segments_.size() - 1)].edit->rate);
         ffmpeg().av_packet_rescale_ts(packet, encoder.time_base, output_->time_base);
+        if (mode_ == TrackMode::stretches)
+            packet->dts -= stretchDecodeDelay_;
         if (mode_ == TrackMode::stretches && headers_.lengthSize > 0 && !toLengthPrefixed(packet, headers_.lengthSize, {})) {
             *error = memFullErr;
             return false;
@@ -915,6 +940,7 @@ private:
     bool flushed_ = false;
     LengthPrefixed headers_;
     bool headersDue_ = false;
+    SInt64 stretchDecodeDelay_ = 0;                // in the output's time base
     std::unique_ptr<PictureDrawer> drawer_;
 };
 

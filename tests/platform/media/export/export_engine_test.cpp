@@ -593,4 +593,54 @@ TEST_F(ExportEngineTest, EncodedPicturesKeepThePixelShapeUnlessBothSidesAreNamed
     }
 }
 
+// A made movie of many instances cut anywhere in frames, exported to an MPEG-4 file, where stretches
+// encoded again join copied pictures that are decoded ahead of their times: every picture of each
+// cut once, and decode times that rise by no less than the pictures' times do (a copied key frame
+// after a stretch is not squeezed in a tick after the stretch's last picture).
+TEST_F(ExportEngineTest, JoinsOfAMadeMovieKeepDecodeTimesAsFarApartAsThePictures)
+{
+    TestPattern match{160, 120, 25, 500, TestVideoCodec::H264, TestContainer::QuickTime, 25, TestSound::SineAac};
+    match.bFrames = 3;
+    MovieHolder clip = open(source("match.mov", match));
+    MovieHolder movie(NewMovie(0));
+    constexpr TimeValue kFrame = 24;   // movie units (600 a second) of a frame
+    std::vector<int> expected;
+    TimeValue at = 0;
+    for (int k = 0; k < 18; ++k) {
+        const TimeValue in = 137 + 613 * k;
+        const TimeValue end = in + 170 + 53 * (k % 7);
+        ASSERT_EQ(InsertMovieSegment(clip.get(), movie.get(), in, end - in, at), noErr);
+        at += end - in;
+        for (int frame = in / kFrame; frame * kFrame < end; ++frame)
+            expected.push_back(frame);
+    }
+    const fs::path path = folder_ / "made.mp4";
+    ASSERT_EQ(ExportMovieToPath(movie.get(), path.string(), ExportSettings{.container = "mp4"}), noErr);
+    EXPECT_EQ(frameNumbers(path), expected);
+
+    std::vector<SInt64> times;
+    std::vector<SInt64> decodeTimes;
+    AVFormatContext* context = nullptr;
+    ASSERT_GE(avformat_open_input(&context, path.c_str(), nullptr, nullptr), 0);
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(context, packet) >= 0) {
+        if (context->streams[packet->stream_index]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            times.push_back(packet->pts);
+            decodeTimes.push_back(packet->dts);
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&context);
+    // The pictures before the first cut's start are hidden by the file's edit list.
+    std::erase_if(times, [](SInt64 time) { return time < 0; });
+    ASSERT_EQ(times.size(), expected.size());
+    std::sort(times.begin(), times.end());
+    SInt64 closestPictures = INT64_MAX;
+    for (std::size_t i = 1; i < times.size(); ++i)
+        closestPictures = std::min(closestPictures, times[i] - times[i - 1]);
+    for (std::size_t i = 1; i < decodeTimes.size(); ++i)
+        EXPECT_GE(decodeTimes[i] - decodeTimes[i - 1], closestPictures) << "packet " << i + 1 << " is decoded too soon after the one before";
+}
+
 }  // namespace
