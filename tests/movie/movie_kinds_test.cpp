@@ -120,7 +120,8 @@ const std::vector<std::string>& kindNames()
         "uhd_30", "hd_120", "audio_only", "no_audio", "surround_5_1", "two_audio_tracks",
         "broadcast_cut_short", "interlaced_1080i50", "dv_pal_4_3", "vp9_opus_webm",
         "screen_recording_444", "matroska_named_mp4", "late_sound", "early_sound", "ntsc_drop_frame_mov",
-        "vp9_webm_30", "vp9_opus_webm_30", "av1_opus_mp4", "phone_variable_rate", "xvid_packed_avi"};
+        "vp9_webm_30", "vp9_opus_webm_30", "av1_opus_mp4", "phone_variable_rate", "xvid_packed_avi",
+        "ntsc_long_gop_mov"};
     return names;
 }
 
