@@ -10,6 +10,10 @@
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviewindow/instance_edit/instance_movie_export.h"
+#include "platform/media/export/export_settings.h"
+#include "platform/media/export/movie_flatten.h"
+#include "platform/media/movie.h"
+#include "platform/media/movie_model.h"
 #include "support/environment.h"
 
 #include <QtCore/QDir>
@@ -129,6 +133,47 @@ std::string runsOf(const std::vector<int>& numbers)
     return runs;
 }
 
+// What ffprobe says of the first video stream of a movie file: its codec and the order of its
+// fields ("progressive", "tt", "bb", ...; empty where it says none).
+struct PictureForm {
+    std::string codec;
+    std::string fields;
+    bool hasBFrames = false;   // pictures are decoded out of order
+    bool interlaced() const { return fields == "tt" || fields == "bb" || fields == "tb" || fields == "bt"; }
+};
+
+PictureForm pictureForm(const fs::path& movie)
+{
+    const std::string json = testsupport::commandOutput(
+        "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name,field_order,has_b_frames -of json " + quoted(movie));
+    const QJsonArray streams = QJsonDocument::fromJson(QByteArray::fromStdString(json))["streams"].toArray();
+    if (streams.isEmpty())
+        return {};
+    const QJsonObject stream = streams[0].toObject();
+    return {stream["codec_name"].toString().toStdString(), stream["field_order"].toString().toStdString(),
+            stream["has_b_frames"].toInt() > 0};
+}
+
+// The presentation times of the packets of a movie file's first video stream (seconds, in file
+// order) and whether each is a key frame.
+struct VideoPacket {
+    double time = 0;
+    bool key = false;
+};
+
+std::vector<VideoPacket> videoPackets(const fs::path& movie)
+{
+    std::istringstream lines(testsupport::commandOutput("ffprobe -v error -select_streams v:0 -show_entries packet=pts_time,flags "
+                                                        "-of csv=p=0 " + quoted(movie)));
+    std::vector<VideoPacket> packets;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t comma = line.find(',');
+        if (comma != std::string::npos)
+            packets.push_back({std::atof(line.substr(0, comma).c_str()), line.find('K', comma) != std::string::npos});
+    }
+    return packets;
+}
+
 // An instance and the frames it holds.
 struct Instance {
     int firstFrame = 0;
@@ -198,6 +243,40 @@ double soundLateness(const fs::path& movie, const fs::path& folder, double from,
         total += shown + part * length - heard;
     }
     return total / 3;
+}
+
+// How many pictures of the source precede the instance's first frame from the key frame at or before
+// it: those a copy from that key frame decodes before the first one it shows.
+int picturesSinceKeyFrame(const MovieKind& kind, const Instance& instance)
+{
+    const std::vector<VideoPacket> packets = videoPackets(kind.file);
+    const double first = pictureStart(kind.file);
+    const double start = first + kind.startOf(instance.firstFrame) + 1e-4;
+    double key = first;
+    for (const VideoPacket& packet : packets)
+        if (packet.key && packet.time <= start)
+            key = std::max(key, packet.time);
+    return static_cast<int>(std::count_if(packets.begin(), packets.end(), [&](const VideoPacket& packet) {
+        return packet.time >= key - 1e-4 && packet.time < start - 2e-4;
+    }));
+}
+
+// The video packets of an instance's export: the pictures shown, and of those the file's edit list
+// hides, only what the pictures shown need to decode. A copy from the key frame before the start
+// leaves out the pictures decoded there that no picture refers to (H.264 and MPEG-2 pictures decoded
+// out of order): fewer than every picture since the key frame.
+int checkPackets(const MovieKind& kind, const Instance& instance, const fs::path& exported)
+{
+    const int packets = static_cast<int>(videoPackets(exported).size());
+    const int shown = instance.lastFrame - instance.firstFrame + 1;
+    const int sinceKey = picturesSinceKeyFrame(kind, instance);
+    const PictureForm source = pictureForm(kind.file);
+    const bool leavesOut = (source.codec == "h264" || source.codec == "mpeg2video") && source.hasBFrames && sinceKey >= 4;
+    if (leavesOut && pictureForm(exported).codec == source.codec) {
+        EXPECT_LT(packets - shown, sinceKey) << packets << " packets for " << shown << " pictures, " << sinceKey
+                                             << " pictures after the key frame before the first";
+    }
+    return packets;
 }
 
 // The instance's export, read back: its pictures and sound tracks, its frame numbers as runs and
@@ -275,6 +354,7 @@ TEST_P(MovieKinds, ExportsAnInstanceFromItsStartFrameToItsEndFrame)
     exporter.granularity = 1;
     const std::vector<Instance> instances = instancesOn(kind);
     std::vector<KQExportMovieFile> movies;
+    const PictureForm source = pictureForm(kind.file);
     for (std::size_t i = 0; i < instances.size(); ++i)
         movies.push_back({"Attack", "Attack_000" + std::to_string(i + 1) + ".mov", {{instances[i].start, instances[i].duration}}});
     exporter.writeMovies(movies, display->qt_Movie_MD.get(), folder.string());
@@ -291,7 +371,70 @@ TEST_P(MovieKinds, ExportsAnInstanceFromItsStartFrameToItsEndFrame)
         double soundOffset = 0;
         checkExport(kind, instance, exported, folder / std::to_string(i), &runs, &soundOffset);
         RecordProperty("frames_" + std::to_string(i + 1), runs);
+        if (kind.hasPicture()) {
+            // One movie's clips in one form; interlaced pictures keep their fields' order.
+            const PictureForm form = pictureForm(exported);
+            const PictureForm first = pictureForm(folder / movies[0].fileName);
+            EXPECT_EQ(form.codec, first.codec) << "the clips of one movie in two codecs";
+            if (source.interlaced())
+                EXPECT_EQ(form.fields, source.fields) << "the order of the fields of " << form.codec << " pictures";
+            RecordProperty("codec_" + std::to_string(i + 1), form.codec + " " + form.fields);
+            RecordProperty("packets_" + std::to_string(i + 1), checkPackets(kind, instance, exported));
+        }
         if (kind.tone)
             RecordProperty("sound_offset_ms_" + std::to_string(i + 1), std::to_string(std::lround(soundOffset * 1000)));
     }
+}
+
+namespace {
+
+// How ffmpeg decodes the first pictures of a movie file: "interlaced,top field first" for each, as
+// 1 or 0 (the coded pictures' own say, not the file's).
+std::string decodedFields(const fs::path& movie)
+{
+    std::istringstream lines(testsupport::commandOutput("ffprobe -v error -select_streams v:0 -read_intervals %+#6 "
+                                                        "-show_entries frame=interlaced_frame,top_field_first -of csv=p=0 "
+                                                        + quoted(movie)));
+    std::string fields;
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            fields += (fields.empty() ? "" : " ") + line.substr(0, 3);
+    return fields;
+}
+
+}  // namespace
+
+// Interlaced pictures encoded again (here as H.264, which the source is not) stay interlaced, coded
+// as fields in their order, from the instance's start frame to its end frame.
+TEST_P(MovieKinds, EncodesInterlacedPicturesWithTheOrderOfTheirFields)
+{
+    const MovieKind& kind = this->kind();
+    const PictureForm source = pictureForm(kind.file);
+    if (!source.interlaced())
+        GTEST_SKIP() << "progressive pictures";
+    Movie_Display_Class__* display = openInWindow();
+    ASSERT_NE(display, nullptr);
+    Movie movie = display->qt_Movie_MD->quickTimeMovie();
+    const TimeScale scale = GetMovieTimeScale(movie);
+    const Instance instance = instancesOn(kind)[0];
+    Movie clip = NewMovie(0);
+    ASSERT_EQ(InsertMovieSegment(movie, clip, std::lround(instance.start * scale),
+                                                  std::lround(instance.duration * scale), 0), noErr);
+    files_test::TemporaryFolder temporary;
+    const fs::path exported = temporary.path() / "encoded.mov";
+    const platform::media::MovieExportSettings h264{.videoCodec = platform::media::fourCharCodeOf("avc1")};
+    EXPECT_EQ(ExportMovieToPath(clip, exported.string(), platform::media::EncoderSettingsOf(h264)), noErr);
+    DisposeMovie(clip);
+
+    const PictureForm form = pictureForm(exported);
+    EXPECT_EQ(form.codec, "h264");
+    EXPECT_EQ(form.fields, source.fields);
+    EXPECT_EQ(decodedFields(exported), decodedFields(kind.file));
+    std::vector<int> numbers;
+    for (const QImage& picture : decodedPictures(exported, temporary.path() / "pictures"))
+        numbers.push_back(moviekinds::readFrameNumber(picture));
+    std::vector<int> expected;
+    for (int frame = instance.firstFrame; frame <= instance.lastFrame; ++frame)
+        expected.push_back(frame);
+    EXPECT_EQ(runsOf(numbers), runsOf(expected));
 }

@@ -122,7 +122,8 @@ const std::vector<std::string>& kindNames()
         "broadcast_cut_short", "interlaced_1080i50", "dv_pal_4_3", "vp9_opus_webm",
         "screen_recording_444", "matroska_named_mp4", "late_sound", "early_sound", "ntsc_drop_frame_mov",
         "vp9_webm_30", "vp9_opus_webm_30", "av1_opus_mp4", "phone_variable_rate", "xvid_packed_avi",
-        "broadcast_ts_jump", "xvid_mp3_avi"};
+        "broadcast_ts_jump", "xvid_mp3_avi",
+        "ntsc_long_gop_mov"};
     return names;
 }
 

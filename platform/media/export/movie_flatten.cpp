@@ -13,6 +13,7 @@
 #include "platform/media/picture_overlay.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/media/still_frame_qt.h"
+#include "platform/media/export/reference_pictures.h"
 #include "platform/media/export/stretch_encoder.h"
 #include "platform/media/text_streams.h"
 #include "platform/media/track_packets.h"
@@ -33,6 +34,7 @@ extern "C" {
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform::media {
@@ -53,6 +55,12 @@ struct Segment {
     SInt64 end = 0;
     SInt64 encodeUntil = 0;
     SInt64 copyUntil = 0;
+    SInt64 placedAt = 0;   // where start is written, in the stream's time base
+    bool onFrames = false; // placedAt moved onto a frame of the movie's rate
+    // Copied on past its end with the picture that those before the end need, hidden by the file's
+    // edit list: written at hiddenAt, where the last picture shown ends.
+    bool endsLate = false;
+    SInt64 hiddenAt = 0;
 };
 
 // How a track is written: copied, copied with stretches encoded by encoders of their own, or encoded
@@ -134,6 +142,18 @@ bool readFromKeyFrame(PacketReader& reader, SInt64 start, const std::function<vo
             break;
     }
     return true;
+}
+
+// The presentation time of the picture shown at time: the last one at or before it; AV_NOPTS_VALUE
+// when there is none.
+SInt64 shownAt(PacketReader& reader, SInt64 time)
+{
+    SInt64 shown = AV_NOPTS_VALUE;
+    readFromKeyFrame(reader, time, [&](AVPacket* packet, bool) {
+        if (timeOf(*packet) <= time)
+            shown = shown == AV_NOPTS_VALUE ? timeOf(*packet) : std::max(shown, timeOf(*packet));
+    });
+    return shown;
 }
 
 // The time of the first key frame after start and before end; end when there is none.
@@ -461,9 +481,32 @@ private:
         if (video() && copiesSome && output_->codecpar->codec_id == AV_CODEC_ID_H264 && newStretchEncoder(*segments_[0].edit)) {
             mode_ = TrackMode::stretches;
             headers_ = lengthPrefixedForm(*output_->codecpar);
+            stretchDecodeDelay_ = copiedDecodeDelay();
             return noErr;
         }
         return encodeWhole();
+    }
+
+    // How long before its presentation the first copied key frame is decoded, in the output's time
+    // base: encoded stretches are decoded as long before theirs, so that decode times keep a frame
+    // apart where stretches and copies join.
+    SInt64 copiedDecodeDelay()
+    {
+        for (const Segment& segment : segments_) {
+            if (segment.encodeUntil >= segment.end)
+                continue;
+            AVFormatContext* input = readerOf(*segment.edit);
+            if (!input)
+                return 0;
+            PacketReader reader(input, segment.edit->stream);
+            SInt64 delay = 0;
+            readFromKeyFrame(reader, segment.encodeUntil, [&](AVPacket* packet, bool key) {
+                if (key)
+                    delay = std::max<SInt64>(0, timeOf(*packet) - decodeTimeOf(*packet));
+            });
+            return ffmpeg().av_rescale_q(delay, timeBaseOf(*segment.edit), output_->time_base);
+        }
+        return 0;
     }
 
     // The turn that shows the edit's pictures upright, as its stream's display matrix says.
@@ -492,6 +535,43 @@ private:
     // the frames before time 0.
     bool mayBeginEarly(std::size_t index) const { return index == 0 && segments_[0].movieStart == 0; }
 
+    // A track's last segment may end after its end where no encoded stretch can join the copy (the
+    // whole track would be encoded): the file's edit list hides the picture after the end, written
+    // where the last picture shown ends and lasting no time, so that the edit ends there.
+    bool mayEndLate(std::size_t index) const
+    {
+        const std::string_view container = container_->name;
+        const bool editList = container == "mov" || container == "mp4" || container == "3gp";
+        return editList && index + 1 == segments_.size() && output_->codecpar->codec_id != AV_CODEC_ID_H264;
+    }
+
+    // What a copy on past end needs: how many pictures shown at or after end are decoded before it
+    // and referred to, and where the last picture shown before end ends (where the next one starts).
+    struct LateEnd {
+        int needed = 0;
+        SInt64 shownUntil = 0;
+    };
+    static LateEnd lateEndOf(PacketReader& reader, const AVCodecParameters& stream, SInt64 end)
+    {
+        LateEnd late;
+        SInt64 lastShown = INT64_MIN;
+        SInt64 lastEnds = INT64_MAX;
+        SInt64 next = INT64_MAX;
+        readFromKeyFrame(reader, end, [&](AVPacket* packet, bool) {
+            const SInt64 time = timeOf(*packet);
+            if (time < end && time > lastShown) {
+                lastShown = time;
+                lastEnds = packet->duration > 0 ? time + packet->duration : INT64_MAX;
+            }
+            if (time >= end)
+                next = std::min(next, time);
+            if (decodeTimeOf(*packet) < end && time >= end && !UnreferencedPicture(stream, *packet))
+                ++late.needed;
+        });
+        late.shownUntil = std::min(next, lastEnds);
+        return late;
+    }
+
     OSErr missingMedia() const { return settings_ ? fnfErr : movieNeedsEncodingErr; }
 
     // Where the segment plays in its stream, and whether it can be copied from its start, from a
@@ -508,11 +588,14 @@ private:
         AVRational base = timeBaseOf(edit);
         segment.start = stream->startTime + edit.mediaStart;
         segment.end = segment.start + playedSpan(edit, stream->mediaType == VideoMediaType, base, movieScale_);
-        segment.encodeUntil = segment.end;
-        segment.copyUntil = segment.end;
+        segment.placedAt = ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, base);
         const AVCodecParameters* parameters = input->streams[edit.stream]->codecpar;
         if (edit.rate <= 0)
             return paramErr;
+        if (edit.rate == 1.0 && stream->mediaType == VideoMediaType)
+            placeOnFrames(index, input);
+        segment.encodeUntil = segment.end;
+        segment.copyUntil = segment.end;
         if (edit.rate != 1.0)
             return noErr;
         if (output_->codecpar->codec_id == AV_CODEC_ID_NONE) {
@@ -540,10 +623,68 @@ private:
         }
         if (segment.encodeUntil < segment.end) {
             segment.copyUntil = copyEnd(reader, segment.end);
-            if (segment.copyUntil <= std::max(segment.start, segment.encodeUntil))
+            const LateEnd late = segment.copyUntil < segment.end && mayEndLate(index) ? lateEndOf(reader, *parameters, segment.end)
+                                                                                       : LateEnd{2, 0};
+            if (late.needed <= 1 && late.shownUntil != INT64_MAX) {
+                segment.copyUntil = segment.end;
+                segment.endsLate = true;
+                segment.hiddenAt = late.shownUntil;
+            } else if (segment.copyUntil <= std::max(segment.start, segment.encodeUntil)) {
                 segment.encodeUntil = segment.copyUntil = segment.end;
+            }
         }
         return noErr;
+    }
+
+    // The pictures of a movie of several segments at a constant frame rate are written one to each
+    // frame of that rate, counted from the pictures of the first segment: a segment after the first
+    // starts on the first frame at or after its start, with the picture that the movie shows then,
+    // and every segment but the last ends on the first frame at or after its end. A picture that a
+    // join leaves shown for less than a frame is left out where no frame starts within it.
+    void placeOnFrames(std::size_t index, AVFormatContext* input)
+    {
+        Segment& segment = segments_[index];
+        const Edit& edit = *segment.edit;
+        const AVStream* source = input->streams[edit.stream];
+        const AVRational rate = source->avg_frame_rate;
+        if (index == 0)
+            frames_ = {};
+        if (segments_.size() < 2 || (settings_ && settings_->frameRate > 0) || rate.num <= 0 || rate.den <= 0
+            || av_cmp_q(rate, source->r_frame_rate) != 0)
+            return;
+        const AVRational base = timeBaseOf(edit);
+        PacketReader reader(input, edit.stream);
+        if (index == 0) {
+            frames_.base = base;
+            frames_.rate = rate;
+            frames_.length = ffmpeg().av_rescale_q(1, av_inv_q(rate), base);
+            const SInt64 shown = mayBeginEarly(0) ? shownAt(reader, segment.start) : AV_NOPTS_VALUE;
+            frames_.phase = shown == AV_NOPTS_VALUE || frames_.length <= 0 ? 0 : (shown + frames_.length - segment.start) % frames_.length;
+        }
+        if (frames_.length <= 0 || av_cmp_q(rate, frames_.rate) != 0)
+            return;
+        const auto inFrames = [&](SInt64 movieTime) { return ffmpeg().av_rescale_q(movieTime, AVRational{1, movieScale_}, frames_.base); };
+        const auto inStream = [&](SInt64 time) { return ffmpeg().av_rescale_q(time, frames_.base, base); };
+        const auto frameAtOrAfter = [&](SInt64 time) {
+            const SInt64 after = time - frames_.phase;
+            return frames_.phase + (after <= 0 ? -(-after / frames_.length) : (after + frames_.length - 1) / frames_.length) * frames_.length;
+        };
+        const SInt64 movieStart = inFrames(segment.movieStart);
+        const SInt64 movieEnd = inFrames(segment.movieStart + edit.duration);
+        const SInt64 first = mayBeginEarly(index) ? 0 : frameAtOrAfter(movieStart);
+        const SInt64 start = index == 0 ? segment.start : shownAt(reader, segment.start + inStream(first - movieStart));
+        if (start == AV_NOPTS_VALUE)
+            return;
+        const SInt64 last = index + 1 == segments_.size() ? movieEnd : frameAtOrAfter(movieEnd);
+        // The last segment ends with the movie, a picture after the movie's end hidden.
+        const SInt64 end = index + 1 == segments_.size() ? segment.end + (start - segment.start) - inStream(first - movieStart)
+                                                          : start + inStream(last - first);
+        if (end <= start)
+            return;
+        segment.start = start;
+        segment.end = end;
+        segment.placedAt = inStream(first);
+        segment.onFrames = true;
     }
 
     // Every segment encoded by one encoder, whose header the stream takes: pictures at the size of
@@ -573,7 +714,8 @@ private:
                 encoding.pixelAspectV = across ? aspect.num : aspect.den;
             }
             // A time base fine enough for the frame times of retimed segments.
-            encoder_ = StreamEncoder::video(width, height, AVRational{1, 90000}, rate, 0, false, encoding);
+            encoder_ = StreamEncoder::video(width, height, AVRational{1, 90000}, rate, 0, false, encoding, AV_PIX_FMT_NONE,
+                                            parameters.field_order);
         } else {
             int rate = settings_->sampleRate > 0 ? settings_->sampleRate : parameters.sample_rate;
             int channels = settings_->channels > 0 ? settings_->channels : std::clamp(parameters.ch_layout.nb_channels, 1, 2);
@@ -594,7 +736,10 @@ private:
         const Segment& segment = segments_[index_];
         start_ = segment.start;
         end_ = segment.copyUntil;
-        offset_ = ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, output_->time_base);
+        // Placed from the movie's own time where it was not moved, so that a stream whose units are
+        // long (compressed sound frames) adds no rounding of its own.
+        offset_ = segment.onFrames ? ffmpeg().av_rescale_q(segment.placedAt, timeBaseOf(*segment.edit), output_->time_base)
+                                   : ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, output_->time_base);
         if (segment.encodeUntil > segment.start)
             return openStretch(segment.start, segment.encodeUntil, error);
         return openCopy(error);
@@ -635,8 +780,7 @@ private:
             *error = movieEncodingFailedErr;
             return false;
         }
-        stretchOffset_ = ffmpeg().av_rescale_q(segment.movieStart, AVRational{1, movieScale_}, encoderBase_)
-                         + ffmpeg().av_rescale_q(from - segment.start, timeBaseOf(edit), encoderBase_);
+        stretchOffset_ = ffmpeg().av_rescale_q(segment.placedAt + from - segment.start, timeBaseOf(edit), encoderBase_);
         stretchDone_ = false;
         flushed_ = false;
         return true;
@@ -651,7 +795,7 @@ private:
         AVRational rate = input ? input->streams[edit.stream]->avg_frame_rate : AVRational{0, 1};
         return StreamEncoder::video(parameters.width, parameters.height, output_->time_base,
                                     rate.num > 0 ? rate : AVRational{25, 1}, parameters.profile, true, *settings_,
-                                    static_cast<AVPixelFormat>(parameters.format));
+                                    static_cast<AVPixelFormat>(parameters.format), parameters.field_order);
     }
 
     // The track's reader of the edit's media file, opened on first use; null when it cannot be. Its
@@ -726,6 +870,8 @@ private:
             packet->duration = std::llround(ffmpeg().av_rescale_q(1, av_inv_q(encoder.framerate), encoder.time_base)
                                             / segments_[std::min(index_, segments_.size() - 1)].edit->rate);
         ffmpeg().av_packet_rescale_ts(packet, encoder.time_base, output_->time_base);
+        if (mode_ == TrackMode::stretches)
+            packet->dts -= stretchDecodeDelay_;
         if (mode_ == TrackMode::stretches && headers_.lengthSize > 0 && !toLengthPrefixed(packet, headers_.lengthSize, {})) {
             *error = memFullErr;
             return false;
@@ -776,12 +922,17 @@ private:
     }
 
     // Whether the packet is played within the segment: video from the segment's key frame on,
-    // sound whose span reaches into the segment.
+    // sound whose span reaches into the segment. Of the pictures that the file's edit list hides,
+    // those before the start or after the end, only those that other pictures may refer to.
     bool keep(const AVPacket& packet, SInt64 time) const
     {
         if (!video())
             return time < end_ && time + std::max<SInt64>(packet.duration, 0) > start_;
-        return time < end_ && (time >= start_ || mayBeginEarly(index_));
+        if (time >= end_)
+            return segments_[index_].endsLate && !UnreferencedPicture(*output_->codecpar, packet);
+        if (time < start_)
+            return mayBeginEarly(index_) && (time == shownAtStart_ || !UnreferencedPicture(*output_->codecpar, packet));
+        return true;
     }
 
     bool advance(OSErr* error)
@@ -855,12 +1006,16 @@ private:
     {
         AVPacket* packet = packet_.get();
         AVRational base = timeBaseOf(*segments_[index_].edit);
-        const SInt64 shown = video() && timeOf(*packet) == shownAtStart_ ? start_ : timeOf(*packet);
+        const bool hidden = video() && timeOf(*packet) >= end_;
+        const SInt64 shown = hidden ? segments_[index_].hiddenAt : video() && timeOf(*packet) == shownAtStart_ ? start_ : timeOf(*packet);
         SInt64 pts = ffmpeg().av_rescale_q(shown - start_, base, output_->time_base) + offset_;
         SInt64 dts = ffmpeg().av_rescale_q(decodeTimeOf(*packet) - start_, base, output_->time_base) + offset_;
         packet->pts = pts;
         packet->dts = dts;
         packet->duration = ffmpeg().av_rescale_q(packet->duration, base, output_->time_base);
+        // A picture hidden after the end adds no time to the track's edit.
+        if (hidden)
+            packet->duration = 0;
         if (headersDue_ && (packet->flags & AV_PKT_FLAG_KEY)) {
             std::vector<UInt8> payload(headers_.parameterSets);
             payload.insert(payload.end(), packet->data, packet->data + packet->size);
@@ -913,6 +1068,15 @@ private:
     bool flushed_ = false;
     LengthPrefixed headers_;
     bool headersDue_ = false;
+    SInt64 stretchDecodeDelay_ = 0;                // in the output's time base
+    // The frames that the pictures of the segments are placed on: their rate, length and the
+    // time of one of them, in the first segment's time base; length 0: none.
+    struct Frames {
+        AVRational base{1, 1};
+        AVRational rate{0, 1};
+        SInt64 length = 0;
+        SInt64 phase = 0;
+    } frames_;
     std::unique_ptr<PictureDrawer> drawer_;
 };
 

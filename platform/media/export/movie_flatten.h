@@ -7,12 +7,19 @@
 // picture size, sample rate and channels) at rate 1, and every video segment starts on a key frame
 // (the first segment of a track, at the start of the movie, may start anywhere: it is copied from
 // the key frame before its start, and the frames before the start are hidden by the file's edit
-// list). Sound is cut at packet edges. Empty time between segments is kept as a gap.
+// list; of those, the pictures that no picture refers to are left out). Sound is cut at packet
+// edges. Empty time between segments is kept as a gap. The pictures of several segments of one
+// constant frame rate are written one to each frame of that rate: a segment after the first starts
+// on the first frame of the first segment's pictures at or after its start, with the picture the
+// movie shows then.
 // Exporting writes the same file, but what cannot be copied is encoded again (by default H.264
 // with libx264, sound with AAC; see ExportSettings): of a video cut between key frames only the
 // stretch up to the next key frame, of a scaled segment (retimed with setpts and atempo) or one of
 // another kind of stream the segment, the rest copied. A track of pictures that are not H.264 is
-// encoded whole when any part of it must be, and so is a sound track. Enabled text tracks become
+// encoded whole when any part of it must be, and so is a sound track; but a last segment that ends
+// between key frames is copied on to the one picture after its end that its pictures need, hidden by
+// the file's edit list, where one is enough (QuickTime and MPEG-4 files). Pictures encoded again
+// keep their fields' order, coded as fields where the encoder can. Enabled text tracks become
 // timed text streams (mov_text), and the text track that the video tracks name as their chapters
 // becomes the file's chapters.
 // The file is written whole to a fresh name and renamed over path (replacement_file.h), with the

@@ -11,6 +11,7 @@ extern "C" {
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace platform::media {
@@ -110,7 +111,7 @@ StreamEncoder::StreamEncoder(CodecHandle codec) : codec_(std::move(codec)) {}
 
 std::unique_ptr<StreamEncoder> StreamEncoder::video(int width, int height, AVRational timeBase, AVRational frameRate,
                                                     int profile, bool ownHeaders, const ExportSettings& settings,
-                                                    AVPixelFormat format)
+                                                    AVPixelFormat format, AVFieldOrder fields)
 {
     const PictureEncoder kind = pictureEncoderOf(ownHeaders ? VideoCodec::h264 : settings.videoCodec);
     const AVCodec* encoder = ffmpeg().avcodec_find_encoder_by_name(kind.name);
@@ -147,6 +148,12 @@ std::unique_ptr<StreamEncoder> StreamEncoder::video(int width, int height, AVRat
             ffmpeg().av_dict_set(&options, "profile", settings.profile.c_str(), 0);
         if (!settings.level.empty())
             ffmpeg().av_dict_set(&options, "level", settings.level.c_str(), 0);
+    }
+    if (fields != AV_FIELD_UNKNOWN && fields != AV_FIELD_PROGRESSIVE) {
+        codec->field_order = fields;
+        const bool baseline = std::string_view(ownHeaders ? profileName(profile) : settings.profile.c_str()) == "baseline";
+        if ((encoder->id == AV_CODEC_ID_H264 && !baseline) || encoder->id == AV_CODEC_ID_MPEG4)
+            codec->flags |= AV_CODEC_FLAG_INTERLACED_DCT | AV_CODEC_FLAG_INTERLACED_ME;
     }
     codec = openEncoder(encoder, std::move(codec), &options);
     return codec ? std::unique_ptr<StreamEncoder>(new StreamEncoder(std::move(codec))) : nullptr;

@@ -33,9 +33,12 @@ public:
     // its first picture, has no frames out of order, and takes the H.264 profile and the pixel
     // format (when not none) of the stream it joins; null when libx264 cannot write that format.
     // Otherwise the parameter sets are the stream's header and pictures may be reordered.
+    // Interlaced pictures (fields in an order other than progressive or unknown) keep that order,
+    // coded as fields by H.264 and MPEG-4 (but H.264's baseline profile, which has none).
     static std::unique_ptr<StreamEncoder> video(int width, int height, AVRational timeBase, AVRational frameRate,
                                                 int profile, bool ownHeaders, const ExportSettings& settings,
-                                                AVPixelFormat format = AV_PIX_FMT_NONE);
+                                                AVPixelFormat format = AV_PIX_FMT_NONE,
+                                                AVFieldOrder fields = AV_FIELD_UNKNOWN);
     // Sound at sampleRate with channels channels; times in samples.
     static std::unique_ptr<StreamEncoder> sound(int sampleRate, int channels, bool globalHeader,
                                                 const ExportSettings& settings);

@@ -479,9 +479,10 @@ TEST_F(ExportEngineTest, APictureShownAtACutsStartStartsItsCopyOrItsEncoding)
 {
     fs::path path = source("clip.mov");
     MovieHolder clip = open(path);
-    // A quarter into frame 13, then three quarters into frame 62 (between key frames): each cut
-    // starts with the picture shown there, copied or encoded again.
-    MovieHolder movie = cutsOf(clip.get(), {{318, 300}, {1506, 240}});
+    // A quarter into frame 13, then a quarter into frame 62 (between key frames): each cut starts
+    // with the picture shown there, copied or encoded again (the second on the frame of the first's
+    // pictures that follows the join, a quarter of a frame into it, where the movie still shows 62).
+    MovieHolder movie = cutsOf(clip.get(), {{318, 300}, {1494, 252}});
     const MovieExportSettings mpeg4{.videoCodec = fourCharCodeOf("mp4v")};
     for (const auto& [name, settings] : {std::pair{"copied.mov", ExportSettings{}}, std::pair{"encoded.mov", EncoderSettingsOf(mpeg4)}}) {
         fs::path written = folder_ / name;
@@ -591,6 +592,88 @@ TEST_F(ExportEngineTest, EncodedPicturesKeepThePixelShapeUnlessBothSidesAreNamed
         EXPECT_EQ(size, c.size);
         EXPECT_EQ(aspect.num * c.aspectV, aspect.den * c.aspectH) << aspect.num << ":" << aspect.den;
     }
+}
+
+// A made movie of many instances cut anywhere in frames, exported to an MPEG-4 file, where stretches
+// encoded again join copied pictures that are decoded ahead of their times: one picture to each
+// frame of 25 a second counted from the first cut's pictures, the one the movie shows as that frame
+// starts (a picture that a join leaves shown for less than a frame may have none), and decode times
+// a frame apart or more (a copied key frame after a stretch is not squeezed in a tick after the
+// stretch's last picture).
+TEST_F(ExportEngineTest, JoinsOfAMadeMovieKeepOnePictureToEachFrameAndRisingTimes)
+{
+    TestPattern match{160, 120, 25, 500, TestVideoCodec::H264, TestContainer::QuickTime, 25, TestSound::SineAac};
+    match.bFrames = 3;
+    MovieHolder clip = open(source("match.mov", match));
+    MovieHolder movie(NewMovie(0));
+    constexpr TimeValue kFrame = 24;   // movie units (600 a second) of a frame
+    constexpr int kCuts = 18;
+    std::vector<std::pair<TimeValue, TimeValue>> cuts;   // source start and movie start
+    TimeValue at = 0;
+    for (int k = 0; k < kCuts; ++k) {
+        const TimeValue in = 137 + 613 * k;
+        const TimeValue duration = 170 + 61 * (k % 7);
+        ASSERT_EQ(InsertMovieSegment(clip.get(), movie.get(), in, duration, at), noErr);
+        cuts.emplace_back(in, at);
+        at += duration;
+    }
+    // The first cut starts 17 units into frame 5: its frame 6 starts 7 units into the movie.
+    const TimeValue phase = kFrame - 137 % kFrame;
+    std::vector<int> expected{137 / kFrame};
+    for (TimeValue slot = phase; slot < at; slot += kFrame) {
+        std::size_t k = 0;
+        while (k + 1 < cuts.size() && cuts[k + 1].second <= slot)
+            ++k;
+        expected.push_back((cuts[k].first + slot - cuts[k].second) / kFrame);
+    }
+    const fs::path path = folder_ / "made.mp4";
+    ASSERT_EQ(ExportMovieToPath(movie.get(), path.string(), ExportSettings{.container = "mp4"}), noErr);
+    EXPECT_EQ(frameNumbers(path), expected);
+
+    std::vector<double> times;
+    std::vector<double> decodeTimes;
+    AVFormatContext* context = nullptr;
+    ASSERT_GE(avformat_open_input(&context, path.c_str(), nullptr, nullptr), 0);
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(context, packet) >= 0) {
+        const AVStream* stream = context->streams[packet->stream_index];
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+            times.push_back(packet->pts * av_q2d(stream->time_base));
+            decodeTimes.push_back(packet->dts * av_q2d(stream->time_base));
+        }
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&context);
+    // The pictures before the first cut's start are hidden by the file's edit list.
+    const std::vector<double> steps = stepsOf(times);
+    ASSERT_EQ(steps.size() + 1, expected.size());
+    EXPECT_NEAR(steps[0], 7.0 / 600, 0.0001);
+    EXPECT_EQ(std::vector<double>(steps.begin() + 1, steps.end()), std::vector<double>(steps.size() - 1, 0.04));
+    for (std::size_t i = 1; i < decodeTimes.size(); ++i)
+        EXPECT_GE(decodeTimes[i] - decodeTimes[i - 1], 0.04 - 0.0001) << "packet " << i + 1 << " is decoded too soon after the one before";
+}
+
+// A copy that starts after a key frame decodes only the pictures that its pictures need before its
+// start: of three pictures between references, the middle one is a reference and the outer two are
+// not, and those before the start are left out.
+TEST_F(ExportEngineTest, ACopyFromTheKeyFrameBeforeItsStartCarriesOnlyTheReferencesItNeeds)
+{
+    TestPattern reordered{160, 120, 25, 100, TestVideoCodec::H264, TestContainer::QuickTime, 25, TestSound::SineAac};
+    reordered.bFrames = 3;
+    const fs::path path = source("reordered.mov", reordered);
+    MovieHolder clip = open(path);
+    // Frames 13 to 38: before frame 13, the key frame 0 and the references 2, 4, 6, 8, 10 and 12
+    // are decoded; frames 1, 3, 5, 7, 9 and 11 are not needed.
+    MovieHolder movie = cutsOf(clip.get(), {{312, 624}});
+    const fs::path written = exported(movie.get());
+    EXPECT_EQ(frameNumbers(written), range(13, 38));
+    EXPECT_LT(largestDifferenceFromSource(written, path), 6);
+    const FileContents contents = readBack(written);
+    const FileContents::Stream* video = contents.ofType(AVMEDIA_TYPE_VIDEO);
+    ASSERT_TRUE(video);
+    EXPECT_EQ(std::count_if(video->times.begin(), video->times.end(), [](double time) { return time < 0; }), 7);
+    EXPECT_EQ(video->payloads.size(), 26u + 7u);
 }
 
 }  // namespace
