@@ -21,9 +21,11 @@
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/helper_launcher.h"
 #include "movie/movie_info.h"
+#include "movie/timecode.h"
 #include "movie/quiet_export_environment.h"
 #include "movie/track_geometry.h"
 #include "moviewindow/source/source_movie_window.h"
+#include "platform/cf/date.h"
 #include "platform/cf/number.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
@@ -47,6 +49,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -526,6 +529,60 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
         char name[48];
         std::snprintf(name, sizeof name, "captured movie part %06d.mov", static_cast<int>(part));
         EXPECT_TRUE(fs::is_regular_file(package / "MOVIE DATA folder" / name)) << name;
+    }
+}
+
+// Each part that reaches the timeline carries a timecode at the time of day it started, unless the
+// timeline of the capturing device is to be used; the package's first part switches the timeline to
+// timecode only with "use_timecode_for_capturing". A part that cannot be opened is left out and
+// leaves behind live as it was.
+TEST_F(RecorderWindowTest, PartsReachTheTimelineWithTheirTimeOfDayAsThePreferencesAsk)
+{
+    struct Case {
+        bool deviceTimeline;
+        bool timecodeForCapturing;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        const ScopedPreference device{CFSTR("Capture"), CFSTR("Use_timeline_produced_from_capturing_device"), c.deviceTimeline};
+        const ScopedPreference timecode{CFSTR("Timeline"), CFSTR("use_timecode_for_capturing"), c.timecodeForCapturing};
+        KQRecorderWindowController* window = open({{pacedCamera(), "Test camera", true, true}});
+        ASSERT_NE(window, nullptr);
+        ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+        manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+        manager.setMoviePartDuration(1.0);
+        const fs::path package = folder_ / (c.deviceTimeline ? "Device.WQpkg" : "Day.WQpkg");
+        testsupport::scriptedPrompts().queueSavePanelAnswer({true, package.string()});
+        window->toggleRecording(nullptr);
+        Time_Line__* timeline = Class_TiLi(window->timelineWindow());
+        ASSERT_NE(timeline, nullptr);
+        const bool behind = window->behindLive();
+        window->updateTimelineWithMovieURL((package / "MOVIE DATA folder" / "no such part.mov").string(), 7);
+        EXPECT_EQ(window->behindLive(), behind);
+        ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count() >= 2; }, 120));
+        testsupport::runUntil([] { return false; }, 0.2);   // the timeline's switch comes on the main queue
+        EXPECT_EQ(timeline->timecode_draw_time_for_movie_time(), c.timecodeForCapturing ? 1 : 0) << c.deviceTimeline;
+
+        const auto partURL = captureFileURL((package / "MOVIE DATA folder" / "captured movie part 000001.mov").string(), false);
+        QTMovie* part = QTMovie::movieWithURL(partURL.get());
+        ASSERT_NE(part, nullptr);
+        const CFRef<CFStringRef> shown = q_timecode_string(part);
+        if (c.deviceTimeline) {
+            EXPECT_FALSE(shown) << "the part file is left as recorded: " << text(shown.get());
+        } else {
+            ASSERT_TRUE(shown);
+            int hours = 0, minutes = 0, seconds = 0, frames = 0;
+            ASSERT_EQ(std::sscanf(text(shown.get()).c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &frames), 4) << text(shown.get());
+            const std::optional<double> started = RECORDER__date((package / "movie_information.plist").string());
+            ASSERT_TRUE(started);
+            const CFAbsoluteTime start = *started - kCFAbsoluteTimeIntervalSince1970;
+            const double intoDay = start - CFAbsoluteTimeStartOfLocalDay(start);
+            const double difference = std::fmod(hours * 3600.0 + minutes * 60 + seconds - intoDay + 86400 + 43200, 86400) - 43200;
+            EXPECT_NEAR(difference, 0, 3) << text(shown.get());
+        }
+        RECORDER__stop_capture();
+        ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+        window->window()->close();
+        testsupport::closeTimelines();
     }
 }
 
