@@ -14,6 +14,7 @@
 #include "core/files/file_paths.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
+#include "moviemaking/export/export_queue.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/controls/menu.h"
@@ -559,6 +560,7 @@ void KQRecorderWindowController::finishTimelineMovie()
         return;
     }
     CAPTURE_HD__Capture_Completed__MAIN(&package, timelineWindow_);
+    clipwright_controller_WX::update_quick_look(timelineURL_);
     finishExports();
     if (closeWindowWhenCaptureFinishes_) {
         closeWindowWhenCaptureFinishes_ = false;

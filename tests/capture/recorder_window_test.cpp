@@ -32,6 +32,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/windows/window_timeline.h"
 
 #include "platform/appkit/services/notification_center.h"
@@ -42,6 +43,7 @@
 #include "platform/cf/string.h"
 #include "support/capture_share_information.h"
 #include "support/environment.h"
+#include "capture/one_button_code_window.h"
 
 #include <gtest/gtest.h>
 
@@ -581,6 +583,7 @@ TEST_F(RecorderWindowTest, PartsReachTheTimelineWithTheirTimeOfDayAsThePreferenc
         }
         RECORDER__stop_capture();
         ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+        EXPECT_TRUE(fs::is_symlink(package / "QuickLook" / "Preview.mov")) << "the completed package's preview links";
         window->window()->close();
         testsupport::closeTimelines();
     }
@@ -635,6 +638,43 @@ TEST_F(RecorderWindowTest, CodingDuringTheRecordingClosesThePartEarly)
     EXPECT_EQ(g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE, 0);
     EXPECT_GE(timeline->movie_parts_in_timeline_count(), 1);
     EXPECT_GE(timeline->movie_duration(), 0.8);
+
+    RECORDER__stop_capture();
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+}
+
+// With an earlier timeline in front, a code window codes the recording into the recording's own
+// timeline from its start, while that still waits hidden for its first part.
+TEST_F(RecorderWindowTest, CodesReachTheRecordingsTimelineBeforeItsFirstPart)
+{
+    NSWindow* host = nullptr;
+    const WindowRef earlierWindow = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* earlier = Class_TiLi(earlierWindow);
+    ASSERT_NE(earlier, nullptr);
+    NSWindow::fromWindowRef(earlierWindow)->orderFront();
+    const OneButtonCodeWindow codes(CFSTR("Goal"));
+
+    KQRecorderWindowController* window = open({{pacedCamera(), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.setMoviePartDuration(60.0);
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Later.WQpkg").string()});
+    window->toggleRecording(nullptr);
+    Time_Line__* recording = Class_TiLi(window->timelineWindow());
+    ASSERT_NE(recording, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return CAPTURE_HD__Get_Total_Capture_Time() > 0.5; }, 60));
+    EXPECT_EQ(codes.controller().p_mode(), CodeWindowModeCapture_XB);
+    const bool hidden = !IsWindowVisible(window->timelineWindow());
+    codes.press(true);
+    testsupport::runUntil([] { return false; }, 0.5);
+    codes.press(false);
+    std::printf("coded while the recording's timeline was %s\n", hidden ? "hidden" : "shown");
+    const SInt32 row = recording->Get_Row_with_category_Name_cf(CFSTR("Goal"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(recording->Get_Number_of_VISIBLE_Instances_In_row(row), 1);
+    EXPECT_EQ(earlier->Get_Row_with_category_Name_cf(CFSTR("Goal")), 0) << "nothing in the earlier timeline";
+    EXPECT_EQ(earlier->changed_since_save(), 0);
 
     RECORDER__stop_capture();
     ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
