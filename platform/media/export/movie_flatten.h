@@ -7,7 +7,9 @@
 // picture size, sample rate and channels) at rate 1, and every video segment starts on a key frame
 // (the first segment of a track, at the start of the movie, may start anywhere: it is copied from
 // the key frame before its start, and the frames before the start are hidden by the file's edit
-// list). Sound is cut at packet edges. Empty time between segments is kept as a gap.
+// list). Sound is cut at packet edges and laid end to end, as players play it: where segments join,
+// a packet is left out or moved by less than a packet, so that the sound stays within half a packet
+// of the pictures at every join. Empty time between segments is kept as a gap.
 // Exporting writes the same file, but what cannot be copied is encoded again (by default H.264
 // with libx264, sound with AAC; see ExportSettings): of a video cut between key frames only the
 // stretch up to the next key frame, of a scaled segment (retimed with setpts and atempo) or one of
