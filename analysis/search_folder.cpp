@@ -12,6 +12,7 @@
 #include "model/timeline/file_openers.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 #include "ui/dialogs/messages.h"
 #include "ui/dialogs/progress_simple.h"
 #include "ui/windows/window_registry.h"
@@ -152,7 +153,7 @@ void Search_and_Open_all_Timelines_in_Folder()
     platform::OpenPanelRequest request;
     request.chooseFolder = true;
     request.title = CFStringToUTF8(translatedMessage(CFSTR("Choose a folder to search")).get());
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const platform::OpenPanelAnswer answer = FILE_DIALOG__Run_Older_Open_Dialog(request);
     if (!answer.confirmed || answer.path.empty())
         return;
     sg_progress = std::make_unique<progress_simple_class>(Rect{0, 0, 80, 350}, 1, PSTR("Cancel"), Rect{}, true);

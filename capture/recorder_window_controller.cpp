@@ -14,6 +14,7 @@
 #include "core/files/file_paths.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
+#include "moviemaking/export/export_queue.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/controls/menu.h"
@@ -25,6 +26,9 @@
 #include "platform/cf/number.h"
 #include "platform/cf/string.h"
 #include "platform/media/capture/capture_preview_view.h"
+#include "platform/media/qtmovie.h"
+#include "model/timeline/time_line.h"
+#include "ui/windows/window_timeline.h"
 #include "ui/windows/best_screen.h"
 #include "ui/preferences/preference_store.h"
 
@@ -496,6 +500,9 @@ bool KQRecorderWindowController::prepareRecordingForURL(const std::string& packa
         info_->update();
     }
     window()->setTitle(utf8(std::filesystem::path(package).filename().string()).get());
+    // The parts carry the time of day at which they start, unless the device's own timeline is used.
+    manager_->session()->movieFileOutput().setTimeOfDayTimecode(
+        !Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("Use_timeline_produced_from_capturing_device")));
     manager_->setOutputURL(package);
     return true;
 }
@@ -515,11 +522,30 @@ void KQRecorderWindowController::updateTimelineWithMovieURL(const std::string& p
         std::fprintf(stderr, "updateTimelineWithMovieURL %s\n", timelineURL_.c_str());
         return;
     }
-    const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(path));
-    const auto url = CFRef<CFURLRef>::adopt(CFURLCreateWithFileSystemPath(nullptr, text.get(), kCFURLPOSIXPathStyle, false));
+    const CFRef<CFURLRef> url = captureFileURL(path, false);
+    QTMovie* part = QTMovie::movieWithURL(url.get());
+    if (!part) {
+        std::fprintf(stderr, "updateTimelineWithMovieURL %s %s\n", path.c_str(), "the part cannot be opened");
+        return;
+    }
+    reportPartLength(*part);
+    const SInt32 packagePart = static_cast<SInt32>(number + contents_.existingMovieCount);
+    if (packagePart == 1 && Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("use_timecode_for_capturing")))
+        dispatch_async_main([window = timelineWindow_] {
+            if (Time_Line__* timeline = IsValidWindowPtr(window) ? Class_TiLi(window) : nullptr) {
+                timeline->set_timecode_draw_time_for_movie_time(1);
+                NSWindow::fromWindowRef(window)->display();
+            }
+        });
     double duration = 0;
-    behindLive_ = CAPTURE_HD__Update_Timeline_to_include_movie_part(
-                      timelineWindow_, &package, static_cast<SInt32>(number + contents_.existingMovieCount), url.get(), &duration) == 0;
+    behindLive_ = CAPTURE_HD__Update_Timeline_to_include_movie_part(timelineWindow_, &package, packagePart, url.get(), &duration) == 0;
+}
+
+void KQRecorderWindowController::reportPartLength(QTMovie& part)
+{
+    const QTTime length = captureMoviePartLength(part);
+    if (manager_ && length.timeScale > 0)
+        manager_->updatePreviousMoviePartDuration(length.timeValue * platform::media::kCaptureTimeScale / length.timeScale);
 }
 
 void KQRecorderWindowController::finishTimelineMovie()
@@ -534,6 +560,7 @@ void KQRecorderWindowController::finishTimelineMovie()
         return;
     }
     CAPTURE_HD__Capture_Completed__MAIN(&package, timelineWindow_);
+    clipwright_controller_WX::update_quick_look(timelineURL_);
     finishExports();
     if (closeWindowWhenCaptureFinishes_) {
         closeWindowWhenCaptureFinishes_ = false;

@@ -35,6 +35,7 @@ class NSMenu;
 class clipwright_controller_WX;
 class NSMenuItem;
 class NSTimer;
+class QTMovie;
 
 // The saved timed recordings of the record-for menu: an array of {"delay", "duration"} (seconds;
 // no "delay" when it is 0), in the order saved.
@@ -88,9 +89,14 @@ public:
     bool isRecording() const;
 
     // Makes (or, without removeExisting, reopens) the package and opens its timeline; the errors
-    // are told. The manager then records into the package.
+    // are told. The manager then records into the package, each part with the time of day at which
+    // it starts as its timecode unless the Capture preference
+    // "Use_timeline_produced_from_capturing_device" is set.
     bool prepareRecordingForURL(const std::string& package, bool removeExisting);
-    // Adds a finished part (number counted in this recording) to the timeline.
+    // Adds a finished part (number counted in this recording) to the timeline: its real length
+    // goes to the manager; the package's first part switches the timeline to timecode when the
+    // Timeline preference "use_timecode_for_capturing" is set. A part that cannot be opened is
+    // left out (the console says so) and behind live stays as it was.
     void updateTimelineWithMovieURL(const std::string& path, UInt32 number);
     // Completes the timeline of the recording that ended (once per recording), then its live exports.
     void finishTimelineMovie();
@@ -214,6 +220,8 @@ public:
 
 private:
     void showStatus();
+    // The part's length goes to the manager, which corrects its part timing by it.
+    void reportPartLength(QTMovie& part);
     // The longest and shortest part of the Capture preferences go to the manager.
     void applyMovieSegments();
     // The preview takes the selected camera's proportion.

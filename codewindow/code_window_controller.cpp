@@ -14,6 +14,7 @@
 #include "core/flags.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
+#include "model/capture/recorder_state.h"
 #include "movie/movie_control.h"
 #include "objects/mode_flash.h"
 #include "objects/older_timeline.h"
@@ -54,6 +55,9 @@ constexpr CGFloat kModesBarHeight = 36;
 const CFStringRef kRecorderDidStart = CFSTR("RECORDER_didStart_notification");
 const CFStringRef kRecorderDidStop = CFSTR("RECORDER_didStop_notification");
 const CFStringRef kRecorderDidPause = CFSTR("RECORDER_didPause_notification");
+// Posted by the grabber as its recording starts and ends.
+const CFStringRef kGrabberDidStart = CFSTR("GRABBER_didStart_notification");
+const CFStringRef kGrabberDidStop = CFSTR("GRABBER_didStop_notification");
 
 const CFStringRef kMergeKey = CFSTR("mergeInstancesDuringCoding");
 const CFStringRef kHoveredKey = CFSTR("p_buttonHoveredOver");
@@ -306,6 +310,8 @@ void CodeWindowController_XB::prv_observeRecorders()
         center->addObserver(kRecorderDidStart, nullptr, [this](const NSNotification&) { prv_captureDidStart(); }),
         center->addObserver(kRecorderDidStop, nullptr, [this](const NSNotification&) { prv_captureDidFinish(); }),
         center->addObserver(kRecorderDidPause, nullptr, [this](const NSNotification&) { prv_captureDidPause(); }),
+        center->addObserver(kGrabberDidStart, nullptr, [this](const NSNotification&) { prv_captureDidStart(); }),
+        center->addObserver(kGrabberDidStop, nullptr, [this](const NSNotification&) { prv_captureDidFinish(); }),
     };
 }
 
@@ -541,7 +547,12 @@ void CodeWindowController_XB::prv_moveButton_toFront(CWButton* button, bool toFr
 
 Timeline_XB* CodeWindowController_XB::f_timelineBeingCoded()
 {
-    // Capture records into the front timeline: no other timeline is marked as capture's target.
+    // A capture codes into its own timeline from its start, also while that waits hidden for its
+    // first part behind another timeline.
+    if (m_mode == CodeWindowModeCapture_XB)
+        if (WindowRef capture = CAPTURE__Coding_Timeline_Window())
+            if (Timeline_XB* timeline = Timeline_XB::f_timelineWithWindowRef(capture))
+                return timeline;
     return Timeline_XB::f_timelineAtFront();
 }
 

@@ -134,7 +134,8 @@ public:
     void moveButtonToFront(CWButton* button);
     void moveButtonToBack(CWButton* button);
 
-    // As delegate of the code coding target.
+    // As delegate of the code coding target. In capture mode the running capture's timeline,
+    // otherwise the front timeline.
     Timeline_XB* f_timelineBeingCoded() override;
     double f_defaultLeadTimeForCoding() const override;
     // Says why over the movie being coded, the first time in a coding session, so that a press
@@ -303,7 +304,7 @@ private:
     CFRef<_KQViewValidatingToolbarItem*> actionsItem_;
     CFRef<XBCodeWindowSettingsSheetController*> settingsSheet_;
     std::array<NSNotificationCenter::Token, 3> validationTokens_{};
-    std::array<NSNotificationCenter::Token, 3> recorderTokens_{};
+    std::array<NSNotificationCenter::Token, 5> recorderTokens_{};
     NSWindow* fullScreenWindow_ = nullptr;         // held while full screen lasts
     NSView* fullScreenFormerSuperview_ = nullptr;  // where the scroll view goes back to
     NSRect fullScreenFormerFrame_{};

@@ -7,6 +7,7 @@
 #include "codewindow/code_window_document.h"
 #include "codewindow/code_coding_target.h"
 #include "core/flags.h"
+#include "model/capture/legacy_capture_state.h"
 #include "movie/movie_control.h"
 #include "objects/mode_flash.h"
 #include "objects/older_timeline.h"
@@ -157,9 +158,9 @@ void CodeWindowController_XB::prv_endCodeModeForNewMode(CodeWindowMode_XB newMod
 
 bool CodeWindowController_XB::prv_startCaptureModeForOldMode(CodeWindowMode_XB)
 {
-    // Only a running HD recording allows capture mode; without one there is no recorder window to
+    // Only a running recording allows capture mode; without one there is no recorder window to
     // bring up, and the window keeps its mode.
-    if (!g_CAPTURING_HD)
+    if (!g_CAPTURING_HD && !g_CAPTURING)
         return false;
     prv_makeAndSetAndBeginCodeCodingTarget(true);
     if (Timeline_XB* timeline = Timeline_XB::f_timelineAtFront())

@@ -16,6 +16,8 @@
 #include "model/timeline/timeline_change.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/windows/front_windows.h"
+#include "ui/dialogs/file_dialog_events.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 #include "ui/dialogs/messages.h"
 #include "ui/port_accessors.h"
 #include "ui/port_drawing.h"
@@ -604,7 +606,7 @@ SInt32 Code_Matrix_Organiser_V3_Window::Do_OPEN_Organized_Data_Labels_V3()
 {
     platform::OpenPanelRequest request;
     request.title = translated("Open Code matrix organized data");
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const platform::OpenPanelAnswer answer = FILE_DIALOG__Run_Older_Open_Dialog(request, kNavServCodeMatrixOpenDialog);
     if (!answer.confirmed || answer.path.empty())
         return -1;
     const SInt32 result = organiser.Load_Data_Into_Code_Matrix_Organizer_Window(answer.path);

@@ -334,6 +334,7 @@ void KQIPRecorderWindowController::connectToIPFeed()
     }
     loadingIndicator_->setHidden(false);
     loadingIndicator_->startAnimation(nullptr);
+    previewView_->clearPicture();
     lastNotice_ = translated("Connecting…");
     manager_.setFeedURL(address);
     manager_.connectToIPFeed();
@@ -433,6 +434,7 @@ void KQIPRecorderWindowController::disconnectedFromFeed()
 {
     recordButton_->setEnabled(false);
     loadingIndicator_->setHidden(true);
+    previewView_->clearPicture();   // no camera's picture stays under the notice
     if (!recording())
         lastNotice_ = translated("Not connected");
     showStatus();

@@ -14,6 +14,7 @@
 #include "capture/capture_package.h"
 #include "capture/recorder_entry.h"
 #include "model/capture/legacy_capture_state.h"
+#include "model/capture/recorder_state.h"
 #include "core/files/file_extensions.h"
 #include "core/services.h"
 #include "core/text/numbers_text.h"
@@ -42,6 +43,7 @@
 #include "platform/appkit/services/beep.h"
 #include "platform/cf/clock.h"
 #include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/cf/date.h"
 #include "platform/cf/developer_log.h"
@@ -82,6 +84,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+
+const CFStringRef kGrabberDidStartNotification = CFSTR("GRABBER_didStart_notification");
+const CFStringRef kGrabberDidStopNotification = CFSTR("GRABBER_didStop_notification");
 
 namespace {
 
@@ -771,7 +776,9 @@ SInt32 Capture_VX2_class__::Start_Recording()
         recording.volumeName = volume.name;
         recording.partsEndAt1800MB = GRABBER__Volume_Limits_Part_Size(volume);
     }
+    CAPTURE__Set_Grabber_Timeline_Window(recording_timeline_window);
     g_CAPTURING = 1;
+    NSNotificationCenter::defaultCenter()->postNotificationName(kGrabberDidStartNotification, nullptr);
     Set_Buttons_For_State(true, false);
     Draw_Ribbon();
     StopReason reason = StopReason::none;
@@ -789,9 +796,11 @@ SInt32 Capture_VX2_class__::Start_Recording()
     if (windowOpen && grabber() && grabber()->movieFileOutput().isRecording())
         recording.endPart();
     g_CAPTURING = 0;
+    CAPTURE__Set_Grabber_Timeline_Window(nullptr);
     g_CAPTURING_and_PAUSED = 0;
     g_break_out_of_capturing = 0;
     releaseCodeWindows();
+    NSNotificationCenter::defaultCenter()->postNotificationName(kGrabberDidStopNotification, nullptr);
     if (windowOpen) {
         Set_Buttons_For_State(false, false);
         std::ignore = SetWindowTitleWithCFString(window_ref, KQTranslate(CFSTR("Capture"), CFSTR("capture window")));

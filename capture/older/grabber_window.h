@@ -14,6 +14,7 @@
 #include "capture/older/grabber_parts.h"
 #include "core/index_list.h"
 #include "platform/appkit/views/window.h"
+#include "platform/cf/string.h"
 #include "platform/media/capture/capture_preview.h"
 #include "platform/media/capture/capture_session.h"
 #include "platform/toolbox/quickdraw.h"
@@ -38,6 +39,11 @@ enum : SInt32 { kGrabberButtonEnd = 1, kGrabberButtonCapture = 2, kGrabberButton
 // Why a recording stops: by the analyst (End, keys, menus, other computers) or by itself; none
 // while it goes on.
 enum class GrabberStopReason { none, user, diskFull, battery, failed, countdown };
+
+// Posted as a grabber recording starts coding (g_CAPTURING set, its timeline the coding timeline of
+// model/capture/recorder_state.h) and after it ended.
+extern const CFStringRef kGrabberDidStartNotification;   // "GRABBER_didStart_notification"
+extern const CFStringRef kGrabberDidStopNotification;    // "GRABBER_didStop_notification"
 
 // While on, grabber windows opened from now on show their frames through the frame overlay
 // instead of the preview. Off unless a developer sets it.

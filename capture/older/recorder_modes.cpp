@@ -23,6 +23,8 @@
 #include "platform/media/status_names.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/memory_figures.h"
+#include "ui/dialogs/file_dialog_events.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 #include "ui/preferences/preference_store.h"
 
 #include <algorithm>
@@ -317,7 +319,7 @@ void Recorder_WX::setRecording_existing(bool record)
     request.prompt = modeText(CFSTR("Use"), CFSTR("Use this capture package for appending capture"));
     request.directory = RecorderPackageNames::get_default_dir();
     request.chooseFolder = true;
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const platform::OpenPanelAnswer answer = FILE_DIALOG__Run_Older_Open_Dialog(request, kNavServFolderButtonsDialog);
     if (!answer.confirmed) {
         onMain([](Recorder_WX& recorder) { recorder.stop_Recording(); });
         return;

@@ -8,7 +8,9 @@
 #include "codewindow/legacy/code_input_step.h"
 #include "codewindow/legacy/free_text_entry_window.h"
 #include "core/console.h"
+#include "core/flags.h"
 #include "core/input_state.h"
+#include "model/capture/recorder_state.h"
 #include "model/capture/services.h"
 #include "objects/instance_label.h"
 #include "objects/instance_popup_menu_list.h"
@@ -324,8 +326,13 @@ SInt32 XLABEL_GROUPS__Add_xLabels_in_CODE_INPUT_click_object_to_instance(WindowR
 
 // ---- The instance ----
 
-KQTimelineWrapper* CODE_INPUT__Get_TimeLine_NS__to_Add_Code_to(SInt32)
+KQTimelineWrapper* CODE_INPUT__Get_TimeLine_NS__to_Add_Code_to(SInt32 codingMode)
 {
+    // Coding with the recording's clock goes into the recording's timeline, shown or not yet.
+    const bool recordingClock = g_CAPTURING || (g_CAPTURING_HD && codingMode == kCodingModeCapture);
+    if (WindowRef capture = recordingClock ? CAPTURE__Coding_Timeline_Window() : nullptr)
+        if (Class_TiLi(capture))
+            return KQTimelineWrapper::wrapWindowRef(capture);
     return KQTimelineWrapper::frontVisibleTimeline();
 }
 
@@ -454,7 +461,7 @@ SInt32 Handle_UNDO_last_code_button_Clicked(WindowRef windowRef)
     if (!window)
         return -1;
     // Only a press that coded takes a step back in the timeline, and only in the timeline it coded.
-    KQTimelineWrapper* front = KQTimelineWrapper::frontVisibleTimeline();
+    KQTimelineWrapper* front = CODE_INPUT__Get_TimeLine_NS__to_Add_Code_to(window->c_coding_mode);
     if (front && stepState().lastCoded && front->timeline() == stepState().lastCoded)
         front->timeline()->UNDO_or_REDO__from_dictionary_Item(0);
     stepState().lastCoded = nullptr;

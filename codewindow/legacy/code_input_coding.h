@@ -119,7 +119,9 @@ SInt32 XLABEL_GROUPS__Add_xLabels_in_CODE_INPUT_click_object_to_instance(WindowR
 // pressed is released.
 void Pop_Up_Labels_After_Press(WindowRef window);
 
-// The timeline that coding writes to for the mode (autoreleased), or null.
+// The timeline that coding writes to for the mode (autoreleased), or null: while coding takes the
+// recording's clock (the grabber records, or capture coding mode while the HD recorder does), the
+// recording's timeline; otherwise the front visible timeline.
 KQTimelineWrapper* CODE_INPUT__Get_TimeLine_NS__to_Add_Code_to(SInt32 codingMode);
 // Makes the instance of a released code button: 0 made (or the window closes), 1 the start came
 // after the end, -1 failure (not a visible code button, no window or no timeline).

@@ -1,10 +1,13 @@
 #include "recorder_state.h"
 
+#include "core/flags.h"
+#include "model/capture/legacy_capture_state.h"
 #include "model/capture/services.h"
 
 namespace {
 
 WindowRef g_captureTargetWindow = nullptr;
+WindowRef g_grabberTimelineWindow = nullptr;
 
 }  // namespace
 
@@ -22,6 +25,23 @@ WindowRef CAPTURE_HD__Get_Capture_Target_Window()
 void CAPTURE_HD__Set_Capture_Target_Window(WindowRef window)
 {
     g_captureTargetWindow = window;
+}
+
+WindowRef CAPTURE__Get_Grabber_Timeline_Window()
+{
+    return g_grabberTimelineWindow;
+}
+
+void CAPTURE__Set_Grabber_Timeline_Window(WindowRef window)
+{
+    g_grabberTimelineWindow = window;
+}
+
+WindowRef CAPTURE__Coding_Timeline_Window()
+{
+    if (g_CAPTURING_HD)
+        return g_captureTargetWindow;
+    return g_CAPTURING ? g_grabberTimelineWindow : nullptr;
 }
 
 SInt32 CAPTURE_HD__Signal_Part_Update(SInt32 force)

@@ -15,6 +15,13 @@ double CAPTURE_HD__Get_Total_Capture_Time();
 WindowRef CAPTURE_HD__Get_Capture_Target_Window();
 void CAPTURE_HD__Set_Capture_Target_Window(WindowRef window);
 
+// The grabber's recording timeline window while it records; null otherwise. Main thread.
+WindowRef CAPTURE__Get_Grabber_Timeline_Window();
+void CAPTURE__Set_Grabber_Timeline_Window(WindowRef window);
+// The timeline window that the running capture codes into from its start, shown or hidden: the HD
+// recorder's target while g_CAPTURING_HD, else the grabber's while g_CAPTURING; null when none.
+WindowRef CAPTURE__Coding_Timeline_Window();
+
 // The recorders' part-update signal (modelServices().partUpdateSignal); nothing happens before it
 // is set. 0.
 SInt32 CAPTURE_HD__Signal_Part_Update(SInt32 force);

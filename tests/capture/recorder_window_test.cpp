@@ -21,15 +21,18 @@
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/helper_launcher.h"
 #include "movie/movie_info.h"
+#include "movie/timecode.h"
 #include "movie/quiet_export_environment.h"
 #include "movie/track_geometry.h"
 #include "moviewindow/source/source_movie_window.h"
+#include "platform/cf/date.h"
 #include "platform/cf/number.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/windows/window_timeline.h"
 
 #include "platform/appkit/services/notification_center.h"
@@ -40,6 +43,7 @@
 #include "platform/cf/string.h"
 #include "support/capture_share_information.h"
 #include "support/environment.h"
+#include "capture/one_button_code_window.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +51,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -529,6 +534,61 @@ TEST_F(RecorderWindowTest, ARecordingGrowsItsPackageTimelinePartByPartAndComplet
     }
 }
 
+// Each part that reaches the timeline carries a timecode at the time of day it started, unless the
+// timeline of the capturing device is to be used; the package's first part switches the timeline to
+// timecode only with "use_timecode_for_capturing". A part that cannot be opened is left out and
+// leaves behind live as it was.
+TEST_F(RecorderWindowTest, PartsReachTheTimelineWithTheirTimeOfDayAsThePreferencesAsk)
+{
+    struct Case {
+        bool deviceTimeline;
+        bool timecodeForCapturing;
+    };
+    for (const Case c : {Case{false, true}, Case{true, false}}) {
+        const ScopedPreference device{CFSTR("Capture"), CFSTR("Use_timeline_produced_from_capturing_device"), c.deviceTimeline};
+        const ScopedPreference timecode{CFSTR("Timeline"), CFSTR("use_timecode_for_capturing"), c.timecodeForCapturing};
+        KQRecorderWindowController* window = open({{pacedCamera(), "Test camera", true, true}});
+        ASSERT_NE(window, nullptr);
+        ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+        manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+        manager.setMoviePartDuration(1.0);
+        const fs::path package = folder_ / (c.deviceTimeline ? "Device.WQpkg" : "Day.WQpkg");
+        testsupport::scriptedPrompts().queueSavePanelAnswer({true, package.string()});
+        window->toggleRecording(nullptr);
+        Time_Line__* timeline = Class_TiLi(window->timelineWindow());
+        ASSERT_NE(timeline, nullptr);
+        const bool behind = window->behindLive();
+        window->updateTimelineWithMovieURL((package / "MOVIE DATA folder" / "no such part.mov").string(), 7);
+        EXPECT_EQ(window->behindLive(), behind);
+        ASSERT_TRUE(testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count() >= 2; }, 120));
+        testsupport::runUntil([] { return false; }, 0.2);   // the timeline's switch comes on the main queue
+        EXPECT_EQ(timeline->timecode_draw_time_for_movie_time(), c.timecodeForCapturing ? 1 : 0) << c.deviceTimeline;
+
+        const auto partURL = captureFileURL((package / "MOVIE DATA folder" / "captured movie part 000001.mov").string(), false);
+        QTMovie* part = QTMovie::movieWithURL(partURL.get());
+        ASSERT_NE(part, nullptr);
+        const CFRef<CFStringRef> shown = q_timecode_string(part);
+        if (c.deviceTimeline) {
+            EXPECT_FALSE(shown) << "the part file is left as recorded: " << text(shown.get());
+        } else {
+            ASSERT_TRUE(shown);
+            int hours = 0, minutes = 0, seconds = 0, frames = 0;
+            ASSERT_EQ(std::sscanf(text(shown.get()).c_str(), "%d:%d:%d:%d", &hours, &minutes, &seconds, &frames), 4) << text(shown.get());
+            const std::optional<double> started = RECORDER__date((package / "movie_information.plist").string());
+            ASSERT_TRUE(started);
+            const CFAbsoluteTime start = *started - kCFAbsoluteTimeIntervalSince1970;
+            const double intoDay = start - CFAbsoluteTimeStartOfLocalDay(start);
+            const double difference = std::fmod(hours * 3600.0 + minutes * 60 + seconds - intoDay + 86400 + 43200, 86400) - 43200;
+            EXPECT_NEAR(difference, 0, 3) << text(shown.get());
+        }
+        RECORDER__stop_capture();
+        ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+        EXPECT_TRUE(fs::is_symlink(package / "QuickLook" / "Preview.mov")) << "the completed package's preview links";
+        window->window()->close();
+        testsupport::closeTimelines();
+    }
+}
+
 // The recording scheduler's stop ends the shown recorder's recording, which completes, and asks an
 // older capture window's recording to end too.
 TEST_F(RecorderWindowTest, TheSchedulersStopEndsTheRecordingAndTheOlderCapture)
@@ -578,6 +638,43 @@ TEST_F(RecorderWindowTest, CodingDuringTheRecordingClosesThePartEarly)
     EXPECT_EQ(g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE, 0);
     EXPECT_GE(timeline->movie_parts_in_timeline_count(), 1);
     EXPECT_GE(timeline->movie_duration(), 0.8);
+
+    RECORDER__stop_capture();
+    ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));
+}
+
+// With an earlier timeline in front, a code window codes the recording into the recording's own
+// timeline from its start, while that still waits hidden for its first part.
+TEST_F(RecorderWindowTest, CodesReachTheRecordingsTimelineBeforeItsFirstPart)
+{
+    NSWindow* host = nullptr;
+    const WindowRef earlierWindow = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* earlier = Class_TiLi(earlierWindow);
+    ASSERT_NE(earlier, nullptr);
+    NSWindow::fromWindowRef(earlierWindow)->orderFront();
+    const OneButtonCodeWindow codes(CFSTR("Goal"));
+
+    KQRecorderWindowController* window = open({{pacedCamera(), "Test camera", true, true}});
+    ASSERT_NE(window, nullptr);
+    ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+    manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+    manager.setMoviePartDuration(60.0);
+    testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / "Later.WQpkg").string()});
+    window->toggleRecording(nullptr);
+    Time_Line__* recording = Class_TiLi(window->timelineWindow());
+    ASSERT_NE(recording, nullptr);
+    ASSERT_TRUE(testsupport::runUntil([&] { return CAPTURE_HD__Get_Total_Capture_Time() > 0.5; }, 60));
+    EXPECT_EQ(codes.controller().p_mode(), CodeWindowModeCapture_XB);
+    const bool hidden = !IsWindowVisible(window->timelineWindow());
+    codes.press(true);
+    testsupport::runUntil([] { return false; }, 0.5);
+    codes.press(false);
+    std::printf("coded while the recording's timeline was %s\n", hidden ? "hidden" : "shown");
+    const SInt32 row = recording->Get_Row_with_category_Name_cf(CFSTR("Goal"));
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(recording->Get_Number_of_VISIBLE_Instances_In_row(row), 1);
+    EXPECT_EQ(earlier->Get_Row_with_category_Name_cf(CFSTR("Goal")), 0) << "nothing in the earlier timeline";
+    EXPECT_EQ(earlier->changed_since_save(), 0);
 
     RECORDER__stop_capture();
     ASSERT_TRUE(testsupport::runUntil([&] { return g_CAPTURING_HD == 0; }, 120));

@@ -11,6 +11,8 @@
 #include "codewindow/legacy/front_coding_mode.h"
 #include "core/flags.h"
 #include "core/window_types.h"
+#include "model/capture/legacy_capture_state.h"
+#include "model/capture/recorder_state.h"
 #include "support/recording_connection.h"
 #include "support/scoped_preference.h"
 #include "objects/info_panel_window.h"
@@ -20,7 +22,11 @@
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/services/notification_center.h"
+#include "platform/cf/string.h"
+#include "platform/toolbox/windows/window.h"
+#include "timeline/window/timeline_window.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +222,56 @@ TEST_F(CodeWindowControllerTest, RecordingsStartAndEndCaptureMode)
         post(c.notification);
         EXPECT_EQ(controller_->p_mode(), c.after) << c.what;
     }
+}
+
+// A recording codes into its own timeline from its start, while that still waits hidden behind the
+// front timeline; a grabber recording puts the window into capture mode and back to edit mode.
+TEST_F(CodeWindowControllerTest, CaptureModeCodesIntoTheRecordingsTimelineBehindTheFrontOne)
+{
+    NSWindow* host = nullptr;
+    const WindowRef recording = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* recorded = Class_TiLi(recording);
+    ASSERT_NE(recorded, nullptr);
+    HideWindow(recording);
+    NSWindow::fromWindowRef(window_)->orderFront();
+    CAPTURE_HD__Set_Capture_Target_Window(recording);
+    CAPTURE__Set_Grabber_Timeline_Window(recording);
+    const ScopedPreference allowCoding(CFSTR("Capture"), CFSTR("allow_coding"), true);
+    struct Case {
+        const char* what;
+        SInt32 hd;
+        SInt32 grabber;
+        CodeWindowMode_XB asked;   // or a notification
+        const char* notification;
+        CodeWindowMode_XB after;
+        Time_Line__* coded;
+    };
+    const Case cases[] = {
+        {"HD recording, capture mode", 1, 0, CodeWindowModeCapture_XB, nullptr, CodeWindowModeCapture_XB, recorded},
+        {"HD recording, code mode", 1, 0, CodeWindowModeCode_XB, nullptr, CodeWindowModeCode_XB, timeline_},
+        {"edit", 0, 0, CodeWindowModeEdit_XB, nullptr, CodeWindowModeEdit_XB, timeline_},
+        {"grabber recording starts", 0, 1, 0, "GRABBER_didStart_notification", CodeWindowModeCapture_XB, recorded},
+        {"grabber recording ends", 0, 0, 0, "GRABBER_didStop_notification", CodeWindowModeEdit_XB, timeline_},
+    };
+    for (const Case& c : cases) {
+        g_CAPTURING_HD = c.hd;
+        g_CAPTURING = c.grabber;
+        if (c.notification) {
+            const CFRef<CFStringRef> name = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(c.notification));
+            NSNotificationCenter::defaultCenter()->postNotificationName(name.get(), nullptr);
+        } else {
+            controller_->switchToMode_affectFrontTimeline(c.asked, false);
+        }
+        EXPECT_EQ(controller_->p_mode(), c.after) << c.what;
+        Timeline_XB* coded = controller_->f_timelineBeingCoded();
+        ASSERT_NE(coded, nullptr) << c.what;
+        EXPECT_EQ(coded->p_underlyingTimeline(), c.coded) << c.what;
+    }
+    g_CAPTURING_HD = 0;
+    g_CAPTURING = 0;
+    CAPTURE_HD__Set_Capture_Target_Window(nullptr);
+    CAPTURE__Set_Grabber_Timeline_Window(nullptr);
+    delete recorded;
 }
 
 TEST_F(CodeWindowControllerTest, AReadOnlyDocumentOpensInReportModeAndRefusesEditMode)

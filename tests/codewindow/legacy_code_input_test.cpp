@@ -3,6 +3,9 @@
 #include "spreadsheet/labels_tree.h"
 #include "spreadsheet/spread_sheet.h"
 #include "model/capture/legacy_capture_state.h"
+#include "model/capture/recorder_state.h"
+#include "model/capture/services.h"
+#include "core/flags.h"
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input.h"
 #include "codewindow/legacy/code_input_button_drawing.h"
@@ -30,6 +33,9 @@
 #include "support/environment.h"
 #include "support/two_colour_png.h"
 #include "timeline/blank_movie.h"
+#include "timeline/window/timeline_window.h"
+#include "ui/windows/window_timeline.h"
+#include "platform/toolbox/windows/window.h"
 #include "model/timeline/label_undo_kinds.h"
 #include "model/timeline/timeline_change.h"
 #include "ui/undo_dispatcher.h"
@@ -823,6 +829,67 @@ TEST_F(LegacyWindow, EscDiscardsAndReleaseAllCodesAsOneUndoStep)
     EXPECT_TRUE(instances("B").empty());
     EXPECT_EQ(1, window->button(a)->c_selection_State);
     EXPECT_EQ(1, window->button(b)->c_selection_State);
+}
+
+double g_fakeCaptureTime = 0;
+
+// Coding on the recording's clock goes into the recording's timeline from the recording's start,
+// while that waits hidden behind the front timeline, and its undo takes the code back there; coding
+// on the timeline's own clock stays in the front timeline.
+TEST_F(LegacyWindow, CaptureCodingGoesIntoTheRecordingsTimelineBehindTheFrontOne)
+{
+    NSWindow* host = nullptr;
+    const WindowRef recording = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* recorded = Class_TiLi(recording);
+    ASSERT_NE(recorded, nullptr);
+    HideWindow(recording);
+    CAPTURE_HD__Set_Capture_Target_Window(recording);
+    CAPTURE__Set_Grabber_Timeline_Window(recording);
+    struct Case {
+        const char* what;
+        SInt32 hd;
+        SInt32 grabber;
+        SInt32 mode;
+        Time_Line__* coded;
+    };
+    const Case cases[] = {
+        {"HD recording, capture coding", 1, 0, kCodingModeCapture, recorded},
+        {"HD recording, code mode", 1, 0, kCodingModeCode, timeline_},
+        {"grabber recording", 0, 1, kCodingModeCode, recorded},
+        {"no recording", 0, 0, kCodingModeCapture, timeline_},
+    };
+    for (const Case& c : cases) {
+        g_CAPTURING_HD = c.hd;
+        g_CAPTURING = c.grabber;
+        KQTimelineWrapper* target = CODE_INPUT__Get_TimeLine_NS__to_Add_Code_to(c.mode);
+        ASSERT_NE(target, nullptr) << c.what;
+        EXPECT_EQ(target->timeline(), c.coded) << c.what;
+    }
+
+    modelServices().captureTime = [] { return g_fakeCaptureTime; };
+    g_CAPTURING = 0;
+    g_CAPTURING_HD = 1;
+    window->c_coding_mode = kCodingModeCapture;
+    const SInt32 shot = add("Shot");
+    g_fakeCaptureTime = 4.0;
+    press(shot);
+    clock_.advance(1);
+    g_fakeCaptureTime = 6.0;
+    press(shot);
+    const SInt32 row = recorded->Get_Row_with_category_Name_cf(CFSTR("Shot"));
+    ASSERT_GT(row, 0) << "the press pair coded the recording";
+    EXPECT_EQ(recorded->Get_Number_of_VISIBLE_Instances_In_row(row), 1);
+    EXPECT_TRUE(instances("Shot").empty()) << "nothing in the front timeline";
+    EXPECT_EQ(0, Handle_UNDO_last_code_button_Clicked(window->c_window));
+    EXPECT_EQ(recorded->Get_Number_of_VISIBLE_Instances_In_row(row), 0) << "undone where it was coded";
+
+    modelServices().captureTime = nullptr;
+    g_CAPTURING_HD = 0;
+    window->c_coding_mode = kCodingModeCode;
+    CAPTURE_HD__Set_Capture_Target_Window(nullptr);
+    CAPTURE__Set_Grabber_Timeline_Window(nullptr);
+    recorded->set_changed_since_save(0);
+    delete recorded;
 }
 
 TEST_F(LegacyWindow, UndoOfAPressThatCodedNothingLeavesTheTimeline)

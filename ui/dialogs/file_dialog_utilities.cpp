@@ -89,6 +89,17 @@ SInt32 Hide_File_Extension(const FSSpec* file, SInt32 hide)
 void FILE_DIALOG__Start_Older_Dialog(platform::OpenPanelRequest& request)
 {
     Translate_Custom_Dialog_Buttons(&request.accessory);
+    g_Nav_Serv_do_once = 1;
+    request.eventProc = FILE_DIALOG__Event_Procedure();
+}
+
+platform::OpenPanelAnswer FILE_DIALOG__Run_Older_Open_Dialog(platform::OpenPanelRequest request, SInt32 kind)
+{
+    g_special_Nav_Serv_dialog = kind;
+    FILE_DIALOG__Start_Older_Dialog(request);
+    platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    g_special_Nav_Serv_dialog = kNavServOrdinaryDialog;
+    return answer;
 }
 
 void FILE_DIALOG__Start_Older_Dialog(platform::SavePanelRequest& request)

@@ -26,7 +26,10 @@ SInt32 Check_File_name_is_less_than(const std::string& typedName, SInt32 limit);
 SInt32 Hide_File_Extension(const FSSpec* file, SInt32 hide);
 
 // What the shared event handling of the older file dialogs does as a dialog starts: the custom
-// buttons translated and, for a save dialog, the typed name watched with the limit 30 and the
-// dialogs' event procedure (ui/dialogs/file_dialog_events.h) given to it.
+// buttons translated, the dialogs' event procedure (ui/dialogs/file_dialog_events.h) given to it
+// with its once flag set and, for a save dialog, the typed name watched with the limit 30.
 void FILE_DIALOG__Start_Older_Dialog(platform::OpenPanelRequest& request);
 void FILE_DIALOG__Start_Older_Dialog(platform::SavePanelRequest& request);
+// Runs the request as an older open or folder dialog of the kind (g_special_Nav_Serv_dialog, set
+// while it runs and 0 afterwards).
+platform::OpenPanelAnswer FILE_DIALOG__Run_Older_Open_Dialog(platform::OpenPanelRequest request, SInt32 kind = 0);

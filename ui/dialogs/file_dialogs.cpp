@@ -41,8 +41,7 @@ SInt32 FILE__Navigation_Services_Choose_FOLDER_FSRef_utility__y704(CFStringRef t
     platform::OpenPanelRequest request;
     request.title = panelText(title);
     request.chooseFolder = true;
-    FILE_DIALOG__Start_Older_Dialog(request);
-    *action = chosenPanelItem(platform::prompts().runOpenPanel(request), folder);
+    *action = chosenPanelItem(FILE_DIALOG__Run_Older_Open_Dialog(request), folder);
     Set_Arrow_Cursor(0);
     return 0;
 }
@@ -54,7 +53,7 @@ SInt32 FILE__Navigation_Services_Choose_FILE_FSRef_utility__808(CFStringRef titl
     Zero_FSRef(file);
     platform::OpenPanelRequest request;
     request.title = panelText(title);
-    *action = chosenPanelItem(platform::prompts().runOpenPanel(request), file);
+    *action = chosenPanelItem(FILE_DIALOG__Run_Older_Open_Dialog(request), file);
     Set_Arrow_Cursor(0);
     return 0;
 }

@@ -152,7 +152,8 @@ public:
 
     // Creates the file (never over an existing one) and writes the movie's header: a sound track
     // for each enabled sound connection.
-    bool open(const CaptureSourceFormat& format, const CaptureCompression& compression, const std::vector<bool>& soundEnabled)
+    bool open(const CaptureSourceFormat& format, const CaptureCompression& compression, const std::vector<bool>& soundEnabled,
+              bool timeOfDayTimecode)
     {
         if (!captureLibrary()) {
             error_ = {ENOSYS, "libavdevice is missing"};
@@ -167,7 +168,7 @@ public:
         if (ffmpeg().avformat_alloc_output_context2(&muxer, nullptr, "mov", path_.c_str()) < 0 || !muxer)
             return fail(AVERROR(ENOMEM), "cannot make the movie");
         muxer_.reset(muxer);
-        if (format.hasVideo && !openVideo(format, compression))
+        if (format.hasVideo && !openVideo(format, compression, timeOfDayTimecode))
             return false;
         for (size_t connection = 0; connection < format.sounds.size(); ++connection)
             if (soundEnabled[connection] && !openSound(static_cast<SInt32>(connection), format.sounds[connection], compression))
@@ -254,7 +255,7 @@ private:
         return maximumSize_ > 0 && static_cast<UInt64>(bytesWritten_) + static_cast<UInt64>(size) > maximumSize_;
     }
 
-    bool openVideo(const CaptureSourceFormat& format, const CaptureCompression& compression)
+    bool openVideo(const CaptureSourceFormat& format, const CaptureCompression& compression, bool timeOfDayTimecode)
     {
         fieldMode_ = compression.fieldMode;
         const EncoderEntry* entry = entryFor(kVideoEncoders, compression.videoEncoder);
@@ -287,7 +288,8 @@ private:
         videoStream_->time_base = kCaptureTicks;
         videoStream_->avg_frame_rate = rate;
         ffmpeg().avcodec_parameters_from_context(videoStream_->codecpar, video_.get());
-        ffmpeg().av_dict_set(&videoStream_->metadata, "timecode", timecodeNow(rate).c_str(), 0);
+        if (timeOfDayTimecode)
+            ffmpeg().av_dict_set(&videoStream_->metadata, "timecode", timecodeNow(rate).c_str(), 0);
         return true;
     }
 
@@ -502,6 +504,12 @@ void CaptureMovieFileOutput::setCompression(const CaptureCompression& compressio
     compression_ = compression;
 }
 
+void CaptureMovieFileOutput::setTimeOfDayTimecode(bool timeOfDay)
+{
+    std::lock_guard lock(mutex_);
+    timeOfDayTimecode_ = timeOfDay;
+}
+
 void CaptureMovieFileOutput::setFaults(const CaptureOutputFaults& faults)
 {
     budget_->remaining = faults.bytesBeforeDiskFull;
@@ -544,7 +552,7 @@ bool CaptureMovieFileOutput::startRecordingToFile(const std::string& path, Captu
     std::unique_lock lock(mutex_);
     auto part = std::make_unique<Part>(path, budget_);
     part->delegate = delegate;
-    if (!part->open(*format_, compression_, soundEnabled_)) {
+    if (!part->open(*format_, compression_, soundEnabled_, timeOfDayTimecode_)) {
         const CaptureError error = part->error();
         const bool created = part->createdFile();
         part.reset();

@@ -1,7 +1,7 @@
 // The movie file output of a capture session: it writes the samples it is given into one movie
 // part file at a time, fragmented (a fragment per key frame, so that a crash or a full disk leaves
 // a readable part), H.264 and AAC in a QuickTime movie whose timecode is the wall-clock time at
-// which the part opened. Each part has encoders of its own: its first frame is a key frame and
+// which the part opened (unless asked for none). Each part has encoders of its own: its first frame is a key frame and
 // its times start at 0. A recording starts and stops at once: with the sample being handled, and
 // before it. Asking to record into a new file while recording switches after that sample: the
 // current part gets it and the new part begins with the next one. The closed part is finished (encoders drained, trailer written) on a thread of
@@ -81,6 +81,9 @@ public:
     CaptureMovieFileOutput& operator=(const CaptureMovieFileOutput&) = delete;
 
     void setCompression(const CaptureCompression& compression);
+    // Whether parts opened after this call get the time of day as their timecode (as at first), or
+    // no timecode.
+    void setTimeOfDayTimecode(bool timeOfDay);
     void setFaults(const CaptureOutputFaults& faults);
     // The most bytes a part started after this call may hold; 0 for no limit. A part that would
     // pass it ends as on a full disk (ENOSPC), readable up to its last whole fragment.
@@ -122,6 +125,7 @@ private:
 
     mutable std::mutex mutex_;
     CaptureCompression compression_;
+    bool timeOfDayTimecode_ = true;
     std::unique_ptr<CaptureSourceFormat> format_;
     std::vector<bool> soundEnabled_;   // by sound connection
     std::shared_ptr<struct CaptureWriteBudget> budget_;

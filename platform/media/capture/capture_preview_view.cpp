@@ -15,6 +15,7 @@
 struct CapturePreviewView::Picture {
     std::mutex mutex;
     QImage image;
+    unsigned sources = 0;   // counts the clearings: pictures of sources shown before one are dropped
     bool repaintAsked = false;
     CapturePreviewView* view = nullptr;   // main thread; null once the view is gone
 };
@@ -31,8 +32,11 @@ CapturePreviewView::~CapturePreviewView()
 
 std::function<void(const QImage&)> CapturePreviewView::pictureHandler()
 {
-    return [picture = picture_](const QImage& image) {
+    std::lock_guard shown(picture_->mutex);
+    return [picture = picture_, source = picture_->sources](const QImage& image) {
         std::lock_guard lock(picture->mutex);
+        if (source != picture->sources)
+            return;
         picture->image = image;
         if (picture->repaintAsked)
             return;
@@ -62,6 +66,16 @@ NSSize CapturePreviewView::pictureSize() const
 {
     std::lock_guard lock(picture_->mutex);
     return NSMakeSize(picture_->image.width(), picture_->image.height());
+}
+
+void CapturePreviewView::clearPicture()
+{
+    {
+        std::lock_guard lock(picture_->mutex);
+        ++picture_->sources;
+        picture_->image = QImage();
+    }
+    setNeedsDisplay(true);
 }
 
 bool CapturePreviewView::hasPicture() const

@@ -27,6 +27,9 @@ public:
     NSSize pictureSize() const;
     // Whether a picture has come.
     bool hasPicture() const;
+    // Shows no picture (black) from now on, until a source shown after this call sends one: the
+    // pictures of the sources shown before are dropped.
+    void clearPicture();
     void drawRect(NSRect dirtyRect) override;
     // A width-to-height proportion the picture is stretched to; 0 x 0 keeps the picture's own.
     void setProportion(double width, double height);

@@ -922,17 +922,33 @@ private:
     }
 
     // Whether the packet is played within the segment: video from the segment's key frame on,
-    // sound whose span reaches into the segment. Of the pictures that the file's edit list hides,
-    // those before the start or after the end, only those that other pictures may refer to.
+    // sound whose span reaches into the segment and that keeps the sound in step. Of the pictures
+    // that the file's edit list hides, those before the start or after the end, only those that
+    // other pictures may refer to.
     bool keep(const AVPacket& packet, SInt64 time) const
     {
         if (!video())
-            return time < end_ && time + std::max<SInt64>(packet.duration, 0) > start_;
+            return time < end_ && time + std::max<SInt64>(packet.duration, 0) > start_ && inStep(packet, time);
         if (time >= end_)
             return segments_[index_].endsLate && !UnreferencedPicture(*output_->codecpar, packet);
         if (time < start_)
             return mayBeginEarly(index_) && (time == shownAtStart_ || !UnreferencedPicture(*output_->codecpar, packet));
         return true;
+    }
+
+    // A player lays sound packets end to end: a packet that mostly repeats sound already written
+    // (where segments join), or that would carry the sound more than half a packet past the
+    // segment's end, is left out, so that the sound keeps within half a packet of the pictures
+    // however many segments join.
+    bool inStep(const AVPacket& packet, SInt64 time) const
+    {
+        if (soundEnd_ == AV_NOPTS_VALUE)
+            return true;
+        const AVRational base = timeBaseOf(*segments_[index_].edit);
+        const SInt64 at = ffmpeg().av_rescale_q(time - start_, base, output_->time_base) + offset_;
+        const SInt64 half = ffmpeg().av_rescale_q(std::max<SInt64>(packet.duration, 0), base, output_->time_base) / 2;
+        const SInt64 segmentEnd = ffmpeg().av_rescale_q(end_ - start_, base, output_->time_base) + offset_;
+        return at + half >= soundEnd_ && soundEnd_ + half <= segmentEnd;
     }
 
     bool advance(OSErr* error)
@@ -1010,12 +1026,19 @@ private:
         const SInt64 shown = hidden ? segments_[index_].hiddenAt : video() && timeOf(*packet) == shownAtStart_ ? start_ : timeOf(*packet);
         SInt64 pts = ffmpeg().av_rescale_q(shown - start_, base, output_->time_base) + offset_;
         SInt64 dts = ffmpeg().av_rescale_q(decodeTimeOf(*packet) - start_, base, output_->time_base) + offset_;
-        packet->pts = pts;
-        packet->dts = dts;
         packet->duration = ffmpeg().av_rescale_q(packet->duration, base, output_->time_base);
         // A picture hidden after the end adds no time to the track's edit.
         if (hidden)
             packet->duration = 0;
+        if (!video()) {
+            // End to end, as it is played, unless the segments leave a gap that a packet would fill.
+            const SInt64 length = std::max<SInt64>(packet->duration, 0);
+            if (soundEnd_ != AV_NOPTS_VALUE && pts < soundEnd_ + length)
+                pts = dts = soundEnd_;
+            soundEnd_ = pts + length;
+        }
+        packet->pts = pts;
+        packet->dts = dts;
         if (headersDue_ && (packet->flags & AV_PKT_FLAG_KEY)) {
             std::vector<UInt8> payload(headers_.parameterSets);
             payload.insert(payload.end(), packet->data, packet->data + packet->size);
@@ -1056,6 +1079,7 @@ private:
     std::deque<Packet> queued_;
     SInt64 shownAtStart_ = AV_NOPTS_VALUE;         // of the picture shown at the copy's start
     SInt64 lastDts_ = AV_NOPTS_VALUE;
+    SInt64 soundEnd_ = AV_NOPTS_VALUE;               // copied sound: where the written packets end, on the output's axis
     // Encoding: the whole track's encoder or the current stretch's, the stretch, its offset in the
     // encoder's time base, and the parameter sets that copied key frames carry after a stretch.
     std::unique_ptr<StreamEncoder> encoder_;

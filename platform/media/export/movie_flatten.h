@@ -8,10 +8,12 @@
 // (the first segment of a track, at the start of the movie, may start anywhere: it is copied from
 // the key frame before its start, and the frames before the start are hidden by the file's edit
 // list; of those, the pictures that no picture refers to are left out). Sound is cut at packet
-// edges. Empty time between segments is kept as a gap. The pictures of several segments of one
-// constant frame rate are written one to each frame of that rate: a segment after the first starts
-// on the first frame of the first segment's pictures at or after its start, with the picture the
-// movie shows then.
+// edges and laid end to end, as players play it: where segments join, a packet is left out or moved
+// by less than a packet, so that the sound stays within half a packet of the pictures at every join.
+// Empty time between segments is kept as a gap. The pictures of several segments of one constant
+// frame rate are written one to each frame of that rate: a segment after the first starts on the
+// first frame of the first segment's pictures at or after its start, with the picture the movie
+// shows then.
 // Exporting writes the same file, but what cannot be copied is encoded again (by default H.264
 // with libx264, sound with AAC; see ExportSettings): of a video cut between key frames only the
 // stretch up to the next key frame, of a scaled segment (retimed with setpts and atempo) or one of

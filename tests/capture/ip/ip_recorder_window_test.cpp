@@ -230,6 +230,31 @@ TEST_F(IPWindowTest, ClosingWhileCapturingAsksAndCancelKeepsTheWindowAndStopsAQu
     ASSERT_TRUE(runUntil([] { return !KQIPSessionManager::sharedManager().hasSessionUp(); }, 120 * testsupport::kSlowdown));
 }
 
+// The preview keeps no camera's picture once its connection is gone: not when it is closed, nor
+// while another feed is tried, nor when that one fails; the next camera shows again.
+TEST_F(IPWindowTest, APreviewWithoutAConnectionShowsNoPicture)
+{
+    KQIPRecorderWindowController* window = openConnected();
+    ASSERT_NE(window, nullptr);
+    CapturePreviewView* preview = window->previewView();
+    ASSERT_TRUE(runUntil([&] { return preview->hasPicture(); }, 30));
+
+    window->ipRecorderManager().disconnectFromIPFeed();
+    EXPECT_FALSE(preview->hasPicture()) << "closed";
+    EXPECT_EQ(preview->pictureFrame().size.width, 0);
+
+    window->connectToIPFeed();
+    ASSERT_TRUE(runUntil([&] { return preview->hasPicture(); }, 30)) << "the camera again";
+    camera_.stop();
+    testsupport::scriptedPrompts().queueAnswer(0);
+    chooseFeed("http://127.0.0.1:9/none.ts");   // nothing listens there
+    window->connectToIPFeed();
+    EXPECT_FALSE(preview->hasPicture()) << "while another feed is tried";
+    ASSERT_TRUE(runUntil([&] { return !testsupport::scriptedPrompts().shown().empty(); }, 60)) << "the failure is told";
+    testsupport::runUntil([] { return false; }, 0.3);
+    EXPECT_FALSE(preview->hasPicture()) << "after it failed";
+}
+
 TEST_F(IPWindowTest, AnInvalidFeedIsRefusedAndNothingConnects)
 {
     chooseFeed("cam.local/live");

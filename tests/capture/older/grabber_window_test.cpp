@@ -26,6 +26,7 @@
 #include "remote/command_packet.h"
 #include "remote/outbound_connections.h"
 #include "support/environment.h"
+#include "capture/one_button_code_window.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
 #include "timeline/documents/new_timeline.h"
@@ -721,6 +722,44 @@ TEST_F(GrabberWindowTest, ARecordingsTimelineGetsTheCodeWindowsRows)
     EXPECT_FALSE(CODE_INPUT__Ribbon_Button(*code, kRibbonCode)->dimmed);
     EXPECT_FALSE(CODE_INPUT__Ribbon_Button(*code, kRibbonEdit)->dimmed);
     NSWindow::fromWindowRef(code->c_window)->close();
+    testsupport::closeTimelines();
+}
+
+// A code window codes a grabber recording from its start into the recording's timeline, in capture
+// mode while it records and in edit mode after.
+TEST_F(GrabberWindowTest, ACodeWindowCodesTheRecordingIntoItsTimeline)
+{
+    const QuickCaptureFolder quick("grabber_coding");
+    ASSERT_NE(openWindow(), nullptr);
+    const OneButtonCodeWindow codes(CFSTR("Goal"));
+
+    Time_Line__* recorded = nullptr;
+    CodeWindowMode_XB modeWhileRecording = CodeWindowModeEdit_XB;
+    SInt32 coded = -1;
+    int ticks = 0;
+    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        Capture_VX2_class__* window = GRABBER__Front_Window();
+        if (!g_CAPTURING || !window || window->movie_parts.count() != 1)
+            return;
+        ++ticks;
+        if (ticks == 1) {
+            recorded = timelineOfWindow(window->recording_timeline_window);
+            modeWhileRecording = codes.controller().p_mode();
+            codes.press(true);
+        } else if (ticks == 10) {
+            codes.press(false);
+            const SInt32 row = recorded ? recorded->Get_Row_with_category_Name_cf(CFSTR("Goal")) : 0;
+            coded = row > 0 ? recorded->Get_Number_of_VISIBLE_Instances_In_row(row) : 0;
+            CAPTURE__Quick_Stop(0);
+            timer->invalidate();
+        }
+    });
+    CAPTURE__Quick_start(0, CFSTR("Coded"));
+    driver->invalidate();
+    ASSERT_NE(recorded, nullptr);
+    EXPECT_EQ(modeWhileRecording, CodeWindowModeCapture_XB);
+    EXPECT_EQ(coded, 1) << "the press pair is in the recording's timeline";
+    EXPECT_EQ(codes.controller().p_mode(), CodeWindowModeEdit_XB);
     testsupport::closeTimelines();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/appkit/image_qt.h"
 #include "support/environment.h"
 #include "ui/dialogs/file_dialog_utilities.h"
+#include "ui/dialogs/file_dialogs.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -235,6 +237,70 @@ TEST_F(FileDialogEvents, ASavePanelRunsTheProcedureWithItsCustomArea)
     EXPECT_TRUE(answer.extensionHidden);
     EXPECT_EQ(g_format_menuName_Nav_Serv, "Edit list");
     EXPECT_FALSE(g_drawings.empty());
+}
+
+// Prompts that, as a real open panel would, start the panel's procedure, noting the button gaps it
+// lays out and the kind it serves, then answer as the scripted prompts do.
+class StartingPrompts : public platform::ScriptedPrompts {
+public:
+    platform::OpenPanelAnswer runOpenPanel(const platform::OpenPanelRequest& request) override
+    {
+        hadProcedure = static_cast<bool>(request.eventProc);
+        kindWhileShown = g_special_Nav_Serv_dialog;
+        if (request.eventProc) {
+            platform::PanelCallback start;
+            start.message = platform::PanelCallback::start;
+            start.layOutButtons = [this](int gap) { gaps.push_back(gap); };
+            request.eventProc(start);
+        }
+        return platform::ScriptedPrompts::runOpenPanel(request);
+    }
+    bool hadProcedure = false;
+    SInt32 kindWhileShown = -1;
+    std::vector<int> gaps;
+};
+
+// The older open and folder dialogs run the procedure, in the kind their opener asks for while they
+// show, and in the ordinary kind afterwards.
+TEST_F(FileDialogEvents, OpenAndFolderDialogsRunTheProcedureInTheirKind)
+{
+    struct Case {
+        const char* opener;
+        std::function<void()> open;
+        SInt32 kind;
+        std::vector<int> gaps;
+        const char* formatName;
+    };
+    const std::vector<Case> cases = {
+        {"folder chooser", [] {
+             FSRef folder{};
+             UInt32 action = 0;
+             FILE__Navigation_Services_Choose_FOLDER_FSRef_utility__y704(CFSTR("Folder"), &folder, &action);
+         }, kNavServOrdinaryDialog, {}, ""},
+        {"file chooser", [] {
+             FSRef file{};
+             UInt32 action = 0;
+             FILE__Navigation_Services_Choose_FILE_FSRef_utility__808(CFSTR("File"), &file, &action);
+         }, kNavServOrdinaryDialog, {}, ""},
+        {"folder chooser laying out its buttons",
+         [] { FILE_DIALOG__Run_Older_Open_Dialog({}, kNavServFolderButtonsDialog); }, kNavServFolderButtonsDialog, {20}, ""},
+        {"organiser open dialog", [] { FILE_DIALOG__Run_Older_Open_Dialog({}, kNavServCodeMatrixOpenDialog); },
+         kNavServCodeMatrixOpenDialog, {}, "Code matrix organizer"},
+    };
+    for (const Case& c : cases) {
+        StartingPrompts prompts;
+        g_format_menuName_Nav_Serv.clear();
+        platform::setPrompts(&prompts);
+        c.open();
+        platform::setPrompts(&testsupport::scriptedPrompts());
+        EXPECT_TRUE(prompts.hadProcedure) << c.opener;
+        EXPECT_EQ(prompts.kindWhileShown, c.kind) << c.opener;
+        EXPECT_EQ(prompts.gaps, c.gaps) << c.opener;
+        EXPECT_EQ(g_format_menuName_Nav_Serv, c.formatName) << c.opener;
+        EXPECT_EQ(g_special_Nav_Serv_dialog, kNavServOrdinaryDialog) << c.opener;
+        EXPECT_EQ(g_NavCBStarted, 1) << c.opener;
+        g_NavCBStarted = 0;
+    }
 }
 
 }  // namespace

@@ -136,6 +136,49 @@ TEST_F(FlattenTest, SoundAndVideoOfH264FilesAndTransportStreamsAreCopied)
     }
 }
 
+// Parts joined one after another, as a capture's movie joins them, each ending between two sound
+// packets: the sound of the flattened movie is laid end to end without a packet played twice, and
+// stays within half a packet of the pictures however many parts it has.
+TEST_F(FlattenTest, JoinedPartsKeepTheirSoundInStep)
+{
+    using platform::media::TestContainer;
+    using platform::media::TestPattern;
+    using platform::media::TestSound;
+    using platform::media::TestVideoCodec;
+    TestVideoCodec codec = platform::media::TestPatternH264Available() ? TestVideoCodec::H264 : TestVideoCodec::Mpeg4;
+    ASSERT_TRUE(movie("part.mov", TestPattern{96, 64, 10, 10, codec, TestContainer::QuickTime, 10, TestSound::SineAac}));
+    MovieHolder part = open(folder_ / "part.mov");
+    ASSERT_EQ(GetMovieTrackCount(part.get()), 2);
+    constexpr int kParts = 12;
+    constexpr TimeValue kPartLength = 300;   // half a second: 23.4 packets of 1024 samples at 48 kHz
+    MovieHolder joined(NewMovie(0));
+    for (int n = 0; n < kParts; ++n)
+        ASSERT_EQ(InsertMovieSegment(part.get(), joined.get(), 0, kPartLength, n * kPartLength), noErr);
+    const fs::path flat = folder_ / "joined.mov";
+    ASSERT_EQ(FlattenMovieToPath(joined.get(), flat.string()), noErr);
+
+    std::shared_ptr<MediaFile> file = MediaFile::open(flat.string());
+    ASSERT_TRUE(file);
+    SInt32 soundStream = -1;
+    for (std::size_t index = 0; index < file->streams().size(); ++index)
+        if (file->streams()[index].mediaType == SoundMediaType)
+            soundStream = static_cast<SInt32>(index);
+    ASSERT_GE(soundStream, 0);
+    const platform::media::MediaStream& sound = file->streams()[static_cast<std::size_t>(soundStream)];
+    std::vector<MediaPacket> packets;
+    for (const MediaPacket& packet : filePackets(flat))
+        if (packet.stream == soundStream)
+            packets.push_back(packet);
+    ASSERT_GT(packets.size(), 200u);
+    // Each packet plays whole: one that the file gives less time than it holds is played over.
+    const SInt64 whole = packets[0].duration;
+    for (std::size_t n = 0; n + 1 < packets.size(); ++n)
+        EXPECT_EQ(packets[n].duration, whole) << "packet " << n << " is played over by the next";
+    const double packet = static_cast<double>(whole) * sound.timeBase.num / sound.timeBase.den;
+    const double seconds = static_cast<double>(packets.size()) * packet;
+    EXPECT_NEAR(seconds, kParts * kPartLength / 600.0, packet / 2) << packets.size() << " packets";
+}
+
 TEST_F(FlattenTest, AFirstSegmentMayStartBetweenKeyFrames)
 {
     MovieHolder source = open(pattern("clip.mov", 20));
