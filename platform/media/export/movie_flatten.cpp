@@ -498,7 +498,7 @@ private:
             AVFormatContext* input = readerOf(*segment.edit);
             if (!input)
                 return 0;
-            PacketReader reader(input, segment.edit->stream);
+            PacketReader reader(input, segment.edit->stream, segment.edit->media->timeJumps());
             SInt64 delay = 0;
             readFromKeyFrame(reader, segment.encodeUntil, [&](AVPacket* packet, bool key) {
                 if (key)
@@ -653,7 +653,7 @@ private:
             || av_cmp_q(rate, source->r_frame_rate) != 0)
             return;
         const AVRational base = timeBaseOf(edit);
-        PacketReader reader(input, edit.stream);
+        PacketReader reader(input, edit.stream, edit.media->timeJumps());
         if (index == 0) {
             frames_.base = base;
             frames_.rate = rate;
