@@ -1015,6 +1015,13 @@ private:
         return encoder_->receive(packet_.get()) && placeEncoded(error);
     }
 
+    // The duration, in the output's time base, of a picture shown from shown (in the stream's).
+    SInt64 shownUntilTheEnd(SInt64 shown, SInt64 duration) const
+    {
+        const SInt64 left = ffmpeg().av_rescale_q(end_ - shown, timeBaseOf(*segments_[index_].edit), output_->time_base);
+        return left >= 0 && 2 * left < duration ? left : duration;
+    }
+
     // Moves the packet onto the output's axis with decode times that always grow. The first key
     // frame copied after an encoded stretch carries the stream's parameter sets again.
     // The picture shown at the segment's start, when it starts earlier, starts with the segment.
@@ -1027,9 +1034,13 @@ private:
         SInt64 pts = ffmpeg().av_rescale_q(shown - start_, base, output_->time_base) + offset_;
         SInt64 dts = ffmpeg().av_rescale_q(decodeTimeOf(*packet) - start_, base, output_->time_base) + offset_;
         packet->duration = ffmpeg().av_rescale_q(packet->duration, base, output_->time_base);
-        // A picture hidden after the end adds no time to the track's edit.
+        // A picture hidden after the end adds no time to the track's edit, and one that the end
+        // leaves shown for less than half its time lasts until the end (where a join's gap put it
+        // off the movie's frames), so that the track ends with the movie within half a frame.
         if (hidden)
             packet->duration = 0;
+        else if (video())
+            packet->duration = shownUntilTheEnd(shown, packet->duration);
         if (!video()) {
             // End to end, as it is played, unless the segments leave a gap that a packet would fill.
             const SInt64 length = std::max<SInt64>(packet->duration, 0);

@@ -241,7 +241,7 @@ TEST_F(ExportSessionTest, JoinedFilesFollowEachOtherAndStayInPlace)
     ASSERT_TRUE(run(*session));
     EXPECT_TRUE(session->isFinished());
     const Written out = written(path("joined.mov"));
-    EXPECT_NEAR(out.seconds, 3.0, 0.1);
+    EXPECT_NEAR(out.seconds, 3.0, 0.1) << "pictures " << out.videoSeconds << " s, sound " << out.soundSeconds << " s";
     EXPECT_EQ(out.videoTracks, 1);
     EXPECT_EQ(out.soundTracks, 1);
     EXPECT_TRUE(fs::exists(path("two.mov")) && fs::exists(path("one.mov"))) << "sources are never deleted";
