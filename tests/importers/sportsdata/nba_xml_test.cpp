@@ -14,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -235,12 +237,27 @@ protected:
     std::string path_;
 };
 
+// Cancels its fetchers as the test ends, however it ends, so that none calls a recorder that is gone.
+struct FetchersCancelledAtEnd {
+    ~FetchersCancelledAtEnd()
+    {
+        for (const auto& fetcher : fetchers)
+            fetcher->cancel();
+    }
+    std::shared_ptr<KQNBAXMLGameListFetcher> add(std::shared_ptr<KQNBAXMLGameListFetcher> fetcher)
+    {
+        return fetchers.emplace_back(std::move(fetcher));
+    }
+    std::vector<std::shared_ptr<KQNBAXMLGameListFetcher>> fetchers;
+};
+
 TEST_F(NBAXMLFeedTest, TheFetcherDeliversOnceUnlessCancelled)
 {
     server_.script("/xmldata/schedule_for_day.php",
                    ScriptedReply::of(200, std::string("<day>") + kNBAGameInfo + "</day>"));
-    NBAGameListRecorder recorder;
-    const auto fetcher = KQNBAXMLGameListFetcher::initWithDay(3, 3, 2014, &recorder);
+    NBAGameListRecorder recorder, failed, cancelled;
+    FetchersCancelledAtEnd fetchers;
+    fetchers.add(KQNBAXMLGameListFetcher::initWithDay(3, 3, 2014, &recorder));
     ASSERT_TRUE(testsupport::runUntil([&] { return recorder.calls > 0; }));
     ASSERT_TRUE(recorder.games);
     ASSERT_EQ(recorder.games->size(), 1u);
@@ -248,15 +265,12 @@ TEST_F(NBAXMLFeedTest, TheFetcherDeliversOnceUnlessCancelled)
     EXPECT_EQ(server_.requests().back().body, "day=3&month=3&year=2014");
 
     server_.script("/xmldata/schedule_for_day.php", ScriptedReply::of(500, "down"));
-    NBAGameListRecorder failed;
-    const auto failing = KQNBAXMLGameListFetcher::initWithDay(4, 3, 2014, &failed);
+    fetchers.add(KQNBAXMLGameListFetcher::initWithDay(4, 3, 2014, &failed));
     ASSERT_TRUE(testsupport::runUntil([&] { return failed.calls > 0; }));
     EXPECT_FALSE(failed.games);
     EXPECT_EQ(nbaErrorText(failed.error), "XML server responded with status code 500");
 
-    NBAGameListRecorder cancelled;
-    const auto dropped = KQNBAXMLGameListFetcher::initWithDay(5, 3, 2014, &cancelled);
-    dropped->cancel();
+    fetchers.add(KQNBAXMLGameListFetcher::initWithDay(5, 3, 2014, &cancelled))->cancel();
     EXPECT_FALSE(testsupport::runUntil([&] { return cancelled.calls > 0; }, 1.0));
 }
 
