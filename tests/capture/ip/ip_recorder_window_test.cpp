@@ -243,6 +243,8 @@ TEST_F(IPWindowTest, APreviewWithoutAConnectionShowsNoPicture)
     EXPECT_FALSE(preview->hasPicture()) << "closed";
     EXPECT_EQ(preview->pictureFrame().size.width, 0);
 
+    camera_.stop();   // the camera serves one client: started anew for the next connection
+    ASSERT_TRUE(camera_.start());
     window->connectToIPFeed();
     ASSERT_TRUE(runUntil([&] { return preview->hasPicture(); }, 30)) << "the camera again";
     camera_.stop();
