@@ -1,5 +1,6 @@
 // The saved timeline file, byte for byte: a rich timeline saves to the stored fixture, and the
 // fixture opened (streamed, as a window opens it, or read whole) saves to the same bytes again.
+#include "model/timeline/timeline_reading.h"
 #include "timeline/documents/opening.h"
 
 #include "core/application_version.h"
