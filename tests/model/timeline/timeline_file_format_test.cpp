@@ -1,5 +1,7 @@
 // The saved timeline file, byte for byte: a rich timeline saves to the stored fixture, and the
-// fixture opened (streamed, as a window opens it, or read whole) saves to the same bytes again.
+// fixture opened (streamed, as a window opens it, or read whole) saves to the same bytes again; with
+// a source movie window, the movie's place and view are saved as stored too.
+#include "model/capture/services.h"
 #include "model/timeline/timeline_reading.h"
 #include "timeline/documents/opening.h"
 
@@ -21,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixture = fs::path(QUILL_FIXTURES_DIR) / "timelines" / "rich.TLcodes";
+const fs::path kFixtures = fs::path(QUILL_FIXTURES_DIR) / "timelines";
 
 CFRef<CFStringRef> text(const char* utf8)
 {
@@ -43,9 +45,9 @@ std::string fileText(const fs::path& path)
 }
 
 // The fixture as this build writes it: its "application version" is the running program's.
-std::string expectedText()
+std::string expectedText(const char* fixture = "rich.TLcodes")
 {
-    std::string expected = fileText(kFixture);
+    std::string expected = fileText(kFixtures / fixture);
     const std::string key = "<key>application version</key>\n\t<integer>";
     const std::size_t at = expected.find(key);
     if (at == std::string::npos)
@@ -69,6 +71,25 @@ std::string savedText(Time_Line__& timeline)
 
 class TimelineFileFormatTest : public TimelineTest {
 protected:
+    static void copyID(const char* text, Str255 id)
+    {
+        id[0] = static_cast<unsigned char>(std::strlen(text));
+        std::memcpy(id + 1, text, id[0]);
+    }
+
+    // Ids of their own, so that the file does not depend on the ids made before in this run.
+    void identify(SInt32 row, const char* rowID, std::initializer_list<const char*> instanceIDs)
+    {
+        copyID(rowID, timeline.Get_Handle_to_row_struct(row)->unique_ID);
+        SInt32 slot = 0;
+        for (const char* text : instanceIDs) {
+            Str255 id{};
+            copyID(text, id);
+            Time_Line__::storeInstanceIDUnindexed(record(row, ++slot), id);
+            timeline.indexStoredInstanceIDs({&record(row, slot)});
+        }
+    }
+
     // Every part of a timeline that its file keeps without a window: named and coloured rows,
     // instances with awkward times, notes, drawings and label paths (one shared, one needing
     // escapes), the controls and markers, the note and its window, the linked movie, the labels
@@ -118,9 +139,11 @@ protected:
         CFDictionarySetValue(labelsTree.get(), CFSTR("rows"), treeRows.get());
         timeline.set_kept_labels_tree(CFRef<CFDictionaryRef>::retain(labelsTree.get()));
 
+        identify(1, "row-attack", {"i-1", "i-2"});
+        identify(2, "row-defence", {"i-3"});
+        identify(3, "row-3", {"i-4"});
         Str255 id{};
-        id[0] = 12;
-        std::memcpy(id + 1, "TL-2026-0001", 12);
+        copyID("TL-2026-0001", id);
         timeline.set_unique_ID(id);
         timeline.Set_Fake_Movie_Time_to_lastest_end_time_instance();
     }
@@ -131,6 +154,32 @@ TEST_F(TimelineFileFormatTest, RichTimelineSavesToTheStoredFile)
     makeRich();
     const std::string saved = savedText(timeline);
     EXPECT_EQ(saved, expectedText());
+}
+
+// The movie window's place, the view, the row name column's width, looping and the matrix last
+// quick-opened, as the windows of the timeline give them.
+TEST_F(TimelineFileFormatTest, MovieViewSavesToTheStoredFile)
+{
+    makeRich();
+    timeline.set_row_name_column_width_setting(240);
+    ModelServices& services = modelServices();
+    const auto windowStateWas = services.windowStateOf;
+    const auto movieTimesWas = services.timelineWindow.movie_times;
+    services.windowStateOf = [](const Time_Line__&) {
+        static const auto matrix = CFRef<CFURLRef>::adopt(
+            CFURLCreateWithFileSystemPath(nullptr, CFSTR("/matches/final 2026/shots.matrix"), kCFURLPOSIXPathStyle, false));
+        return TimelineWindowState{Rect{50, 70, 410, 710}, true, true, matrix.get()};
+    };
+    services.timelineWindow.movie_times = [](Time_Line__&, double& start, double& play, double& end) {
+        start = 1.5;
+        play = 12.125;
+        end = 95.000001;
+        return SInt32{0};
+    };
+    const std::string saved = savedText(timeline);
+    services.windowStateOf = windowStateWas;
+    services.timelineWindow.movie_times = movieTimesWas;
+    EXPECT_EQ(saved, expectedText("rich_movie_view.TLcodes"));
 }
 
 // Opened as a window opens it (streamed) and as a whole dictionary, the file saves to itself.
