@@ -173,9 +173,6 @@ void setDocumentCalls(ModelServices& model)
     ModelServices::TimelineWindow& calls = model.timelineWindow;
     calls.duplicate_selection = [](Time_Line__& timeline) { return createADuplicateTimelineFromSelectedInstances(timeline); };
     calls.export_to_database = [](Time_Line__& timeline) { return DATABASE_Export_To(timeline); };
-    calls.add_row_from_dictionary = [](Time_Line__& timeline, CFDictionaryRef entry) {
-        return Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(timeline, entry);
-    };
     model.openTimelineFileQuietly = openTimelineDocumentQuietly;
     model.openTimelineFileCompletely = openTimelineDocumentCompletely;
     model.saveTimelineWindowInPlistFormat = KQSaveTimelineInPlistFormat;

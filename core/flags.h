@@ -33,6 +33,10 @@ extern SInt32 g_CAPTURE_HD__signal_front_capture_HD_movie_needs_to_UPDATE;
 // combining does it once at the end.
 extern SInt32 g_SKIP_WHEN_COMBINING_TIMELINES;
 
+// While set, timelines are opened hidden only to search their contents: no window is placed, no
+// movie looked for, and the timeline gets the hidden-load flag (quick_open).
+extern SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH;
+
 // Idle passes for which the event loop runs its null work at every timer tick instead of at its
 // usual slower pace; work that wants to finish quickly in the background sets it, each pass counts
 // it down.

@@ -167,10 +167,8 @@ struct ModelServices {
         // has_range set.
         std::function<bool(const Time_Line__&, WindowRef matrix, double& start, double& end, bool& has_range)>
             matrix_time_range = [](const Time_Line__&, WindowRef, double&, double&, bool&) { return false; };
-        // The labels tree and a row read from a timeline dictionary.
+        // The labels tree.
         std::function<SInt32(Time_Line__&)> add_new_labels_to_tree = [](Time_Line__&) { return -1; };
-        std::function<SInt32(Time_Line__&, CFDictionaryRef entry)> add_row_from_dictionary =
-            [](Time_Line__&, CFDictionaryRef) { return -1; };
 };
     TimelineWindow timelineWindow;
 };

@@ -1,6 +1,7 @@
 #include "dictionary_values.h"
 
 #include "platform/cf/number.h"
+#include "timeline_keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,7 +77,7 @@ Rect storedRect(CFDictionaryRef stored)
     const auto side = [&](CFStringRef key) {
         return static_cast<SInt16>(std::clamp<SInt64>(integerValue(stored, key), -32768, 32767));
     };
-    return Rect{side(CFSTR("top")), side(CFSTR("left")), side(CFSTR("bottom")), side(CFSTR("right"))};
+    return Rect{side(keys::top), side(keys::left), side(keys::bottom), side(keys::right)};
 }
 
 }  // namespace timeline

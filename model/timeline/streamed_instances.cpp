@@ -2,6 +2,7 @@
 #include "streamed_instances.h"
 
 #include "platform/cf/number.h"
+#include "timeline_keys.h"
 
 #include <algorithm>
 #include <array>
@@ -18,17 +19,24 @@ constexpr CFTypeID kStreamedInstancesTypeID = 0x53544D49;   // 'STMI'
 
 // The keys of the fields read, as the texts a reader hands raw, and the fields, in one order.
 enum class Field : std::size_t { start, end, id, note, drawing, labels };
-constexpr std::array<std::string_view, 6> kFieldKeys = {"start_time", "end_time", "unique_ID", "instance_note", "drawing data", "labels"};
-constexpr std::array<InstanceField, kFieldKeys.size()> kFields = {&InstanceFields::start, &InstanceFields::end, &InstanceFields::id,
-                                                                  &InstanceFields::note, &InstanceFields::drawing, &InstanceFields::labels};
+constexpr std::array<InstanceField, 6> kFields = {&InstanceFields::start, &InstanceFields::end, &InstanceFields::id,
+                                                  &InstanceFields::note, &InstanceFields::drawing, &InstanceFields::labels};
+
+const std::array<std::string_view, kFields.size()>& fieldKeys()
+{
+    static const std::array<std::string_view, kFields.size()> texts = {keys::start_time.text(), keys::end_time.text(),
+                                                                       keys::unique_ID.text(), keys::instance_note.text(),
+                                                                       keys::drawing_data.text(), keys::labels.text()};
+    return texts;
+}
 
 // The field of a key, or null for a key that is not read.
 InstanceField fieldOf(const void* key)
 {
     if (!key || CFGetTypeID(key) != CFStringGetTypeID())
         return nullptr;
-    const auto found = std::ranges::find(kFieldKeys, CFStringToUTF8(static_cast<CFStringRef>(key)));
-    return found == kFieldKeys.end() ? nullptr : kFields[static_cast<std::size_t>(found - kFieldKeys.begin())];
+    const auto found = std::ranges::find(fieldKeys(), CFStringToUTF8(static_cast<CFStringRef>(key)));
+    return found == fieldKeys().end() ? nullptr : kFields[static_cast<std::size_t>(found - fieldKeys().begin())];
 }
 
 template <typename T>
@@ -38,12 +46,6 @@ CFRef<T> retainedOfType(const void* value, CFTypeID type)
 }
 
 }  // namespace
-
-const InstanceKeys& instanceKeys()
-{
-    static const InstanceKeys keys;
-    return keys;
-}
 
 InstanceFields InstanceFieldReader::read(CFDictionaryRef entry)
 {
@@ -124,7 +126,7 @@ public:
         return true;
     }
 
-    std::span<const std::string_view> rawKeys() const override { return kFieldKeys; }
+    std::span<const std::string_view> rawKeys() const override { return fieldKeys(); }
 
     void rawEntry(std::size_t key, const RawValue& value) override
     {
@@ -207,7 +209,7 @@ const StreamedInstances* StreamedInstances::of(CFTypeRef value)
 platform::PropertyListStreamedArrays StreamedInstances::rowsOfAFile()
 {
     // The root dictionary's "rows" array holds the row dictionaries: level 2.
-    return {"instances", 2, [] { return std::make_unique<Sink>(); }};
+    return {keys::instances.text(), 2, [] { return std::make_unique<Sink>(); }};
 }
 
 CFTypeID StreamedInstances::typeID() const

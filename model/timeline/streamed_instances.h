@@ -21,18 +21,6 @@
 
 namespace timeline {
 
-// The keys of an instance entry, made once.
-struct InstanceKeys {
-    CFStringRef start = CFSTR("start_time");
-    CFStringRef end = CFSTR("end_time");
-    CFStringRef id = CFSTR("unique_ID");
-    CFStringRef note = CFSTR("instance_note");
-    CFStringRef drawing = CFSTR("drawing data");
-    CFStringRef labels = CFSTR("labels");
-};
-
-const InstanceKeys& instanceKeys();
-
 // The values of an instance entry, each null when missing.
 struct InstanceFields {
     const void* start = nullptr;

@@ -836,7 +836,7 @@ public:
     UInt8 c_movie_started_manually() const { return c_movie_started_manually_; }      // the analyst started the movie from the keyboard
     void set_c_movie_started_manually(UInt8 value) { c_movie_started_manually_ = value; }
 
-    // ---- Opening from a timeline dictionary (timeline/opening.h) ----
+    // ---- Opening from a timeline dictionary (timeline_reading.h) ----
     double load_time_offset() const { return load_time_offset_; }           // seconds added to every time read while combining
     UInt8 combine_by_name() const { return combine_by_name_; }             // rows read join the timeline's row of the same name
     double remembered_view_current() const { return remembered_view_current_; }   // the view stored in the file, for its opener (below 0: none)

@@ -11,8 +11,8 @@
 #include "platform/cf/keyed_archive.h"
 #include "platform/cf/number.h"
 #include "platform/cf/plist.h"
-#include "dictionary_values.h"
 #include "streamed_instances.h"
+#include "timeline_keys.h"
 #include "timeline_rows_xml.h"
 #include "time_line.h"
 #include "core/application_version.h"
@@ -24,6 +24,8 @@
 #include <vector>
 
 namespace {
+
+namespace keys = timeline::keys;
 
 using MutableDictionary = CFRef<CFMutableDictionaryRef>;
 using MutableArray = CFRef<CFMutableArrayRef>;
@@ -105,16 +107,15 @@ MutableArray labelEntries(const instance_STRUCT& instance)
 
 MutableDictionary instanceDictionary(Time_Line__& timeline, SInt32 row, SInt32 slot, const instance_STRUCT& instance)
 {
-    const timeline::InstanceKeys& keys = timeline::instanceKeys();
     MutableDictionary entry = newDictionary();
     timeline.Set_Instance_Unique_ID_if_0(row, slot);
-    setReal(entry.get(), keys.start, instance.start_time);
-    setReal(entry.get(), keys.end, instance.end_time);
-    setUniqueID(entry.get(), keys.id, instance.unique_ID());
-    setCopy(entry.get(), keys.note, instance.free_text.get());
+    setReal(entry.get(), keys::start_time, instance.start_time);
+    setReal(entry.get(), keys::end_time, instance.end_time);
+    setUniqueID(entry.get(), keys::unique_ID, instance.unique_ID());
+    setCopy(entry.get(), keys::instance_note, instance.free_text.get());
     if (instance.hasDrawing())
-        CFDictionarySetValue(entry.get(), keys.drawing, instance.drawing());
-    CFDictionarySetValue(entry.get(), keys.labels, labelEntries(instance).get());
+        CFDictionarySetValue(entry.get(), keys::drawing_data, instance.drawing());
+    CFDictionarySetValue(entry.get(), keys::labels, labelEntries(instance).get());
     return entry;
 }
 
@@ -123,9 +124,9 @@ MutableDictionary colourDictionary(const Time_Line__& timeline, SInt32 row)
     RGBColor colour{};
     timeline.Get_Row_Colour_v2(row, colour);
     MutableDictionary entry = newDictionary();
-    setInteger(entry.get(), CFSTR("red"), colour.red);
-    setInteger(entry.get(), CFSTR("green"), colour.green);
-    setInteger(entry.get(), CFSTR("blue"), colour.blue);
+    setInteger(entry.get(), keys::red, colour.red);
+    setInteger(entry.get(), keys::green, colour.green);
+    setInteger(entry.get(), keys::blue, colour.blue);
     return entry;
 }
 
@@ -149,10 +150,10 @@ MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row, CFTypeRef ins
 
     MutableDictionary entry = newDictionary();
     if (record.name_cf)
-        setCopy(entry.get(), CFSTR("row_name"), record.name_cf.get());
-    CFDictionarySetValue(entry.get(), CFSTR("instances"), instances);
-    setUniqueID(entry.get(), CFSTR("unique_ID"), record.unique_ID);
-    CFDictionarySetValue(entry.get(), CFSTR("color"), colourDictionary(timeline, row).get());
+        setCopy(entry.get(), keys::row_name, record.name_cf.get());
+    CFDictionarySetValue(entry.get(), keys::instances, instances);
+    setUniqueID(entry.get(), keys::unique_ID, record.unique_ID);
+    CFDictionarySetValue(entry.get(), keys::color, colourDictionary(timeline, row).get());
     return entry;
 }
 
@@ -164,10 +165,10 @@ MutableDictionary rowDictionary(Time_Line__& timeline, SInt32 row)
 MutableDictionary rectangleDictionary(const Rect& bounds)
 {
     MutableDictionary entry = newDictionary();
-    setInteger(entry.get(), CFSTR("top"), bounds.top);
-    setInteger(entry.get(), CFSTR("left"), bounds.left);
-    setInteger(entry.get(), CFSTR("bottom"), bounds.bottom);
-    setInteger(entry.get(), CFSTR("right"), bounds.right);
+    setInteger(entry.get(), keys::top, bounds.top);
+    setInteger(entry.get(), keys::left, bounds.left);
+    setInteger(entry.get(), keys::bottom, bounds.bottom);
+    setInteger(entry.get(), keys::right, bounds.right);
     return entry;
 }
 
@@ -184,9 +185,9 @@ MutableDictionary rectangleDictionary(WindowRef window)
 void setNote(CFMutableDictionaryRef d, const Time_Line__& timeline)
 {
     if (timeline.c_note_text() && CFStringGetLength(timeline.c_note_text().get()) > 0)
-        setCopy(d, CFSTR("timeline_note"), timeline.c_note_text().get());
+        setCopy(d, keys::timeline_note, timeline.c_note_text().get());
     if (timeline.c_note_window_rect().left != timeline.c_note_window_rect().right)
-        CFDictionarySetValue(d, CFSTR("window_rectangle_note"), rectangleDictionary(timeline.c_note_window_rect()).get());
+        CFDictionarySetValue(d, keys::window_rectangle_note, rectangleDictionary(timeline.c_note_window_rect()).get());
 }
 
 // The source movie window's rectangle and, with its movie, the view: play-head, segment, the row
@@ -195,18 +196,18 @@ void setMovieView(CFMutableDictionaryRef d, Time_Line__& timeline, const Timelin
 {
     if (!state.movie_window)
         return;
-    CFDictionarySetValue(d, CFSTR("window_rectangle_movie"), rectangleDictionary(*state.movie_window).get());
+    CFDictionarySetValue(d, keys::window_rectangle_movie, rectangleDictionary(*state.movie_window).get());
     if (!state.movie_attached)
         return;
     double start = 0;
     double play = 0;
     double end = 0;
     timeline.Get_Movie_Times(start, play, end);
-    setReal(d, CFSTR("movie_view_current_time"), play);
-    setInteger(d, CFSTR("category_width"), timeline.row_name_column_width_setting());
-    setReal(d, CFSTR("movie_view_start_time"), start);
-    setReal(d, CFSTR("movie_view_end_time"), end);
-    setBoolean(d, CFSTR("movie_view_loop"), state.movie_loops);
+    setReal(d, keys::movie_view_current_time, play);
+    setInteger(d, keys::category_width, timeline.row_name_column_width_setting());
+    setReal(d, keys::movie_view_start_time, start);
+    setReal(d, keys::movie_view_end_time, end);
+    setBoolean(d, keys::movie_view_loop, state.movie_loops);
 }
 
 // The attached movie's file, or else the movie the document named: a movie that was not found
@@ -226,9 +227,9 @@ void setPaths(CFMutableDictionaryRef dictionary, const Time_Line__& timeline)
         if (url)
             setCopy(dictionary, key, empty ? CFSTR("") : url);
     };
-    setPath(CFSTR("path__timeline_parent_path"), timeline.timeline_file().url_parent_PATH_cf);
-    setPath(CFSTR("path__timeline_path"), timeline.timeline_file().url_path_cf);
-    setPath(CFSTR("path__linked_movie_path"), linkedMoviePath(timeline));
+    setPath(keys::timeline_parent_path, timeline.timeline_file().url_parent_PATH_cf);
+    setPath(keys::timeline_path, timeline.timeline_file().url_path_cf);
+    setPath(keys::linked_movie_path, linkedMoviePath(timeline));
 }
 
 std::string utf8Path(CFURLRef url)
@@ -301,11 +302,11 @@ CFMutableArrayRef TIMELINE_DICTIONARY__Get_Row_without_Instance(Time_Line__* tim
     // Made mutable by rowDictionary.
     auto* entry = static_cast<CFMutableDictionaryRef>(const_cast<void*>(CFArrayGetValueAtIndex(rows.get(), 0)));
     if (colour)
-        CFDictionarySetValue(entry, CFSTR("color"), colour);
-    auto* instances = static_cast<CFMutableArrayRef>(const_cast<void*>(CFDictionaryGetValue(entry, CFSTR("instances"))));
+        CFDictionarySetValue(entry, keys::color, colour);
+    auto* instances = static_cast<CFMutableArrayRef>(const_cast<void*>(CFDictionaryGetValue(entry, keys::instances)));
     for (CFIndex n = CFArrayGetCount(instances) - 1; uniqueID && n >= 0; --n) {
         const auto instance = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(instances, n));
-        const void* id = CFDictionaryGetValue(instance, timeline::instanceKeys().id);
+        const void* id = CFDictionaryGetValue(instance, keys::unique_ID);
         if (id && CFEqual(id, uniqueID)) {
             CFArrayRemoveValueAtIndex(instances, n);
             break;
@@ -320,19 +321,19 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_time
         return nullptr;
     MutableDictionary controls = newDictionary();
     CFMutableDictionaryRef d = controls.get();
-    setBoolean(d, CFSTR("control__append_slow"), timeline->append_slow_motion() != 0);
-    setBoolean(d, CFSTR("control__static_text"), timeline->static_text() != 0);
-    setBoolean(d, CFSTR("control__overlay_text"), timeline->overlay_text() != 0);
-    setBoolean(d, CFSTR("control__instance_notes"), timeline->show_instance_notes() != 0);
-    setInteger(d, CFSTR("menu__instance_notes_lines"), std::max<SInt32>(timeline->instance_note_lines(), 0));
-    setReal(d, CFSTR("strip_marker_red_1"), timeline->strip_marker_red_1());
-    setReal(d, CFSTR("strip_marker_red_2"), timeline->strip_marker_red_2());
-    setReal(d, CFSTR("strip_marker_black_1"), timeline->strip_marker_black_1());
-    setReal(d, CFSTR("strip_marker_black_2"), timeline->strip_marker_black_2());
-    setReal(d, CFSTR("movie_time_seconds_offset"), timeline->movie_time_seconds_offset());
-    setBoolean(d, CFSTR("timecode__use_frames_for_display"), timeline->timecode_use_frames_for_display() != 0);
-    setBoolean(d, CFSTR("timecode__draw_time_for_movie_time"), timeline->timecode_draw_time_for_movie_time() != 0);
-    setInteger(d, CFSTR("control__merge_sequential_or_selection"), timeline->movie_making_mode());
+    setBoolean(d, keys::append_slow, timeline->append_slow_motion() != 0);
+    setBoolean(d, keys::static_text, timeline->static_text() != 0);
+    setBoolean(d, keys::overlay_text, timeline->overlay_text() != 0);
+    setBoolean(d, keys::instance_notes, timeline->show_instance_notes() != 0);
+    setInteger(d, keys::instance_notes_lines, std::max<SInt32>(timeline->instance_note_lines(), 0));
+    setReal(d, keys::strip_marker_red_1, timeline->strip_marker_red_1());
+    setReal(d, keys::strip_marker_red_2, timeline->strip_marker_red_2());
+    setReal(d, keys::strip_marker_black_1, timeline->strip_marker_black_1());
+    setReal(d, keys::strip_marker_black_2, timeline->strip_marker_black_2());
+    setReal(d, keys::movie_time_seconds_offset, timeline->movie_time_seconds_offset());
+    setBoolean(d, keys::use_frames_for_display, timeline->timecode_use_frames_for_display() != 0);
+    setBoolean(d, keys::draw_time_for_movie_time, timeline->timecode_draw_time_for_movie_time() != 0);
+    setInteger(d, keys::merge_sequential_or_selection, timeline->movie_making_mode());
     return controls.release();
 }
 
@@ -383,46 +384,31 @@ CFMutableDictionaryRef wholeTimeline(Time_Line__* timeline, RowsForm form)
 
     NSWindow* window = timeline->ns_window() ? timeline->ns_window() : NSWindow::fromWindowRef(timeline->window_ref());
     if (window && NSWindow::isLive(window))
-        setCopy(d, CFSTR("window_title"), window->title());
-    CFDictionarySetValue(d, CFSTR("rows"), rows.get());
-    setReal(d, CFSTR("movie_duration_seconds"), duration);
-    setUniqueID(d, CFSTR("unique_ID_timeline"), timeline->unique_ID());
+        setCopy(d, keys::window_title, window->title());
+    CFDictionarySetValue(d, keys::rows, rows.get());
+    setReal(d, keys::movie_duration_seconds, duration);
+    setUniqueID(d, keys::timeline_unique_ID, timeline->unique_ID());
     const SInt64 version = NSApp__Get_Application_version();
-    setNew(d, CFSTR("application version"), CFNumberCreate(nullptr, kCFNumberSInt64Type, &version));
+    setNew(d, keys::application_version, CFNumberCreate(nullptr, kCFNumberSInt64Type, &version));
     setPaths(d, *timeline);
-    CFDictionarySetValue(d, CFSTR("window_rectangle_timeline"),
+    CFDictionarySetValue(d, keys::window_rectangle_timeline,
                          rectangleDictionary(window && NSWindow::isLive(window) ? window->windowRef_() : nullptr).get());
     if (timeline->kept_labels_tree() && !IsValidWindowPtr(timeline->labels_tree_window()))
-        CFDictionarySetValue(d, CFSTR("labels_tree"), timeline->kept_labels_tree().get());
-    setNew(d, CFSTR("controls"), TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
+        CFDictionarySetValue(d, keys::labels_tree, timeline->kept_labels_tree().get());
+    setNew(d, keys::controls, TIMELINE_DICTIONARY__Create_CONTROLS_Dictionary_from_timeline(timeline));
     if (const NSObject* drawing = timeline->drawing())
-        setNew(d, CFSTR("drawing"), NSKeyedArchiver::archivedDataWithRootObject(drawing, nullptr));
+        setNew(d, keys::drawing, NSKeyedArchiver::archivedDataWithRootObject(drawing, nullptr));
     const TimelineWindowState state = windowStateOf(*timeline);
     setMovieView(d, *timeline, state);
     setNote(d, *timeline);
     if (CFURLRef recent = state.recent_matrix)
-        setNew(d, CFSTR("KQTimelineRecentMatrixQuickOpenPath"), CFURLCopyFileSystemPath(recent, kCFURLPOSIXPathStyle));
+        setNew(d, keys::recent_matrix_path, CFURLCopyFileSystemPath(recent, kCFURLPOSIXPathStyle));
 
     g_Show_disabled = consoleWas;
     return whole.release();
 }
 
 }  // namespace
-
-SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& timeline, CFDictionaryRef dictionary)
-{
-    CFArrayRef rows = timeline::arrayValue(dictionary, CFSTR("rows"));
-    // Files written before the note was kept have neither key: no note.
-    if (CFStringRef note = timeline::stringValue(dictionary, CFSTR("timeline_note")))
-        timeline.set_c_note_text(CFRef<CFStringRef>::adopt(CFStringCreateCopy(nullptr, note)));
-    if (CFDictionaryRef stored = timeline::dictionaryValue(dictionary, CFSTR("window_rectangle_note")))
-        timeline.set_c_note_window_rect(timeline::storedRect(stored));
-    for (CFIndex r = 0; rows && r < CFArrayGetCount(rows); ++r) {
-        if (CFDictionaryRef row = timeline::dictionaryAt(rows, r))
-            timeline.Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(row);
-    }
-    return 0;
-}
 
 CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_WHOLE_timeline(Time_Line__* timeline)
 {
@@ -445,8 +431,8 @@ CFMutableDictionaryRef TIMELINE_DICTIONARY__Get_Dictionary_for_SINGLE_ROW_in_tim
     if (!timeline || row < 1 || row > timeline->Get_Number_of_rows())
         return nullptr;
     MutableDictionary single = newDictionary();
-    setNew(single.get(), CFSTR("rows"), TIMELINE_DICTIONARY__Get_Rows_Array(timeline, row));
-    setInteger(single.get(), CFSTR("undo_row"), row);
+    setNew(single.get(), keys::rows, TIMELINE_DICTIONARY__Get_Rows_Array(timeline, row));
+    setInteger(single.get(), keys::undo_row, row);
     return single.release();
 }
 

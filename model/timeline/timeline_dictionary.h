@@ -1,9 +1,10 @@
 // The timeline dictionary: the property-list form of a whole timeline (its rows with their live
 // instances and labels, the window controls and markers, the window rectangle, the duration and
 // the paths of its file and linked movie), or of one row for undo. It is what the timeline file
-// holds. Keys and value types are fixed, since stored files rely on them: times and durations are
-// reals written exactly as the timeline holds them, rectangle values, colours and counts are
-// integers, control states are booleans. An instance is live, and written, only when its start
+// holds; its keys are named in timeline_keys.h and timeline_reading.h reads it back. Keys and value
+// types are fixed, since stored files rely on them: times and durations are reals written exactly
+// as the timeline holds them, rectangle values, colours and counts are integers, control states
+// are booleans. An instance is live, and written, only when its start
 // and end both lie below 36,000,000 s. A missing element leaves its key or entry out; no builder
 // shows a message. Nothing in a dictionary refers back to the timeline.
 //
@@ -105,10 +106,6 @@ CFDictionaryRef TIMELINE__Get_Full_Timeline_Dictionary_from_NSURL(CFURLRef url);
 
 // Prints the text and the dictionary's description on the developer console.
 void TIMELINE_DICTIONARY__Show(CFDictionaryRef dictionary, CFStringRef text);
-
-// Adds every row of the dictionary's "rows" array to the timeline, with the timeline's note and its
-// window's rectangle when the dictionary holds them. 0, also for a null dictionary.
-SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(Time_Line__& timeline, CFDictionaryRef dictionary);
 
 namespace timeline {
 

@@ -5,11 +5,14 @@
 #include "instance_prefetch.h"
 #include "rows.h"
 #include "time_line.h"
+#include "timeline_keys.h"
 
 #include <algorithm>
 #include <string_view>
 
 namespace {
+
+namespace keys = timeline::keys;
 
 constexpr CFTypeID kTimelineRowsXMLTypeID = 0x54525858;   // 'TRXX'
 
@@ -83,22 +86,22 @@ bool writeInstance(platform::PropertyListXMLOut& out, const instance_STRUCT& ins
 {
     ++extent.instances;
     out.openDictionary(false);
-    out.key("start_time");
+    out.key(keys::start_time.text());
     out.real(instance.start_time);
-    out.key("end_time");
+    out.key(keys::end_time.text());
     out.real(instance.end_time);
-    out.key("unique_ID");
+    out.key(keys::unique_ID.text());
     writeID(out, instance.unique_ID());
     if (instance.free_text) {
-        out.key("instance_note");
+        out.key(keys::instance_note.text());
         out.string(instance.free_text.get());
     }
     if (instance.hasDrawing()) {
-        out.key("drawing data");
+        out.key(keys::drawing_data.text());
         if (!out.value(instance.drawing()))
             return false;
     }
-    out.key("labels");
+    out.key(keys::labels.text());
     writeLabels(out, instance, extent);
     out.close();
     return true;
@@ -111,7 +114,7 @@ bool writeRow(platform::PropertyListXMLOut& out, Time_Line__& timeline, SInt32 r
 {
     out.openDictionary(false);
     if (record.name_cf) {
-        out.key("row_name");
+        out.key(keys::row_name.text());
         out.string(record.name_cf.get());
     }
     const SInt32 count = record.c_nu_instances();
@@ -119,7 +122,7 @@ bool writeRow(platform::PropertyListXMLOut& out, Time_Line__& timeline, SInt32 r
     while (firstVisible <= count && !(record.instance(firstVisible) && record.instance(firstVisible)->is_visible()))
         ++firstVisible;
     const bool visible = firstVisible <= count;
-    out.key("instances");
+    out.key(keys::instances.text());
     out.openArray(!visible);
     for (SInt32 slot = firstVisible; slot <= count; ++slot) {
         timeline::prefetchAhead(record, slot, count);
@@ -134,17 +137,17 @@ bool writeRow(platform::PropertyListXMLOut& out, Time_Line__& timeline, SInt32 r
         out.close();
     if (record.unique_ID[0] == 0)
         Unique_ID_Time(record.unique_ID);
-    out.key("unique_ID");
+    out.key(keys::unique_ID.text());
     writeID(out, record.unique_ID);
     RGBColor colour{};
     timeline.Get_Row_Colour_v2(row, colour);
-    out.key("color");
+    out.key(keys::color.text());
     out.openDictionary(false);
-    out.key("red");
+    out.key(keys::red.text());
     out.integer(colour.red);
-    out.key("green");
+    out.key(keys::green.text());
     out.integer(colour.green);
-    out.key("blue");
+    out.key(keys::blue.text());
     out.integer(colour.blue);
     out.close();
     out.close();

@@ -10,6 +10,7 @@
 #include "platform/cf/number.h"
 #include "time_line.h"
 #include "timeline_dictionary.h"
+#include "timeline_reading.h"
 
 #include <algorithm>
 

@@ -181,8 +181,3 @@ SInt32 Time_Line__::LABELS_LIST__Add_Labels_in_newly_Added_Instances_to_Labels_L
 {
     return calls().add_new_labels_to_tree(*this);
 }
-
-SInt32 Time_Line__::Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(CFDictionaryRef entry)
-{
-    return calls().add_row_from_dictionary(*this, entry);
-}

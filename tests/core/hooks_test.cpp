@@ -276,7 +276,6 @@ TEST(HooksIntoTheApplication, RegisterHooksFillsTheServicesOfTheModelTheSheetsAn
         {"timelineWindow update_recorded_movie_reference", window(&ModelServices::TimelineWindow::update_recorded_movie_reference)},
         {"timelineWindow matrix_time_range", window(&ModelServices::TimelineWindow::matrix_time_range)},
         {"timelineWindow add_new_labels_to_tree", window(&ModelServices::TimelineWindow::add_new_labels_to_tree)},
-        {"timelineWindow add_row_from_dictionary", window(&ModelServices::TimelineWindow::add_row_from_dictionary)},
         {"sheets sizePlacementMovie", sheets(&SpreadsheetServices::sizePlacementMovie)},
         {"sheets lastUserEvent", sheets(&SpreadsheetServices::lastUserEvent)},
         {"timelineTabStrip show_red_markers", strip(&SpreadsheetServices::TimelineTabStrip::show_red_markers)},

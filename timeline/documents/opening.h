@@ -1,10 +1,10 @@
 // Opening a timeline from its dictionary: a timeline file that holds the timeline dictionary as a
 // property list is read into the (empty) timeline of a timeline window, or into a timeline without
-// a window. Rows, instances with their ids, labels and free texts, the controls and tab-strip
-// markers, the timeline's id, file reference and linked movie path, the remembered view and the
-// category width come back; the source movie is looked for and attached when there is a window.
+// a window. The model reads what the timeline keeps (model/timeline/timeline_reading.h); here the
+// file reference and the window's title, place, labels tree sheet and drawing layer are added, and
+// the source movie is looked for and attached when there is a window.
 //
-// - The file is parsed whole and checked against the bounds below before the timeline is touched:
+// - The file is parsed whole and checked against the model's bounds before the timeline is touched:
 //   a file that is refused changes nothing. A file that is no property-list dictionary is left
 //   to the reader of the older text form.
 // - Values of the wrong type count as missing. Only local file URLs are kept as paths.
@@ -17,19 +17,12 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/timeline_dictionary.h"
+#include "model/timeline/timeline_reading.h"
 
 #include <string>
 
 class NSWindow;
 class Time_Line__;
-
-// Bounds on what a timeline dictionary may ask for; a file beyond them is refused.
-inline constexpr CFIndex kMaximumDictionaryTimelineRows = 10'000;
-inline constexpr CFIndex kMaximumDictionaryTimelineInstances = 1'000'000;
-inline constexpr CFIndex kMaximumDictionaryTimelineLabels = 4'000'000;
-inline constexpr CFIndex kMaximumDictionaryLabelPathStrings = 100;
-// The longest path or id string kept from a dictionary, in characters.
-inline constexpr CFIndex kMaximumDictionaryPathLength = 4096;
 
 // Reads the timeline file into the timeline of the window. 1 when the file was a dictionary and
 // has been applied (also when the window is no timeline window: "This is not a Timeline window."),
@@ -45,7 +38,7 @@ SInt32 TIMELINE_Open_Timeline_file___link_to_TL_window___Open_linked_source_movi
 
 // Adds every row of the dictionary's "rows" array. 0, also for a null dictionary or a window that
 // is no timeline window (nothing happens then). The timeline form serves timelines without a window.
-// The timeline form is in timeline/timeline_dictionary.h.
+// The timeline form is in model/timeline/timeline_reading.h.
 SInt32 TIMELINE_DICTIONARY__Add_Row_and_instance_data_to_timeline(NSWindow* window, WindowRef windowRef,
                                                                   CFDictionaryRef dictionary);
 // Adds the rows of "labels_tree" to the timeline's labels tree sheet when it has one. 0.
@@ -59,15 +52,8 @@ void KQ_Timeline_Open_Fill_In___File_Reference___and_set_window_title_41017(NSWi
 // 0, or -1 when the window has no timeline. The movie view it would wake is not built: nothing
 // else happens.
 SInt32 TIMELINE_Open_Timeline_file___update_movie_to_avoid_it_showing_black(NSWindow* window);
-// "category_width" limited to 125..1200; 125 when missing.
-SInt32 KQGetCategoryWidth(CFDictionaryRef dictionary);
 
 namespace timeline {
-
-// Whether the dictionary's rows, instances and labels stay within the bounds above (so that a file
-// holding it is not refused for its size). Rows written straight from a timeline (a save's
-// dictionary) count what their last write held.
-bool Dictionary_Within_Bounds(CFDictionaryRef dictionary);
 
 // Points the timeline's file reference (and file_ref, file_spec) at the file and titles its window
 // when it has one.
@@ -85,7 +71,3 @@ SInt32 Apply_Timeline_Dictionary(Time_Line__& timeline, CFRef<CFDictionaryRef> d
                                  const std::string& path = {});
 
 }  // namespace timeline
-
-// The window's side of the Time_Line__ members of the same names (time_line.h), which reach it
-// through the timeline window calls.
-SInt32 Timeline_Dictionary__Add_a_timeline_row_from_a_dictionary(Time_Line__& timeline, CFDictionaryRef entry);

@@ -32,8 +32,6 @@
 
 #include <algorithm>
 
-SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH = 0;
-
 // ---- Drawing passes ----
 
 CGContextRef NSWINDOW__get_set_and_Lock_nsCurrentContext(Time_Line__& timeline, bool& made_context)

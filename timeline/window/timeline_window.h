@@ -1,6 +1,7 @@
 // Making timeline windows (window type 6). Main thread only.
 #pragma once
 
+#include "core/flags.h"
 #include "platform/toolbox/files.h"
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
@@ -10,10 +11,6 @@ struct TimelineWindowState;
 struct CGContext;
 using CGContextRef = CGContext*;
 class NSWindow;
-
-// While set, timelines are opened hidden only to search their contents: no window is placed, no
-// movie looked for, and the timeline gets the hidden-load flag (quick_open).
-extern SInt32 g_QUICK_OPEN_TIMELINES_for_SEARCH;
 
 // A new hidden timeline window of the main screen's bottom strip (90 pixels high, its right edge at
 // most 800) with a new empty timeline as its registered object; host is its Cocoa window. The
