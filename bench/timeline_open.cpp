@@ -1,7 +1,8 @@
 // Opening a season-sized timeline file (50 rows, 100,000 instances with 3 labels each, written by
 // the model): the file read, parsed and built into a new timeline, and the timeline closed; and the
 // same file linked to a movie opened into its windows up to the first paint of the timeline window,
-// against opening it headless; and the same timeline written as a binary property list, read. Also
+// against opening it headless; and the same timeline written as a binary property list, by the
+// model and by Python's plistlib, read. Also
 // a binary timeline of 1,000,000 instances (100 rows, times only, keys shared), opened, and one of
 // 4,000,000 labels (40 rows of 10,000 instances with 10 labels each, texts shared), opened; and XML
 // timelines of 1,000 to 1,000,000 instances with 3 labels each, opened, for how opening scales.
@@ -38,6 +39,8 @@
 #include <pugixml.hpp>
 
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -133,6 +136,30 @@ const std::string& linkedTimelineFile()
 const std::string& binaryTimelineFile()
 {
     static const std::string path = writeTimelineFile(Form::binary, kInstances, "bench_timeline_open_binary.TLcodes");
+    return path;
+}
+
+// The same timeline as another writer makes it in binary: Python's plistlib, which writes each
+// distinct text and number once and refers to it from everywhere it repeats (the program's writer
+// shares label paths and keys too, but in its own way). Made once from the XML file; empty when
+// python3 is not there.
+const std::string& plistlibBinaryTimelineFile()
+{
+    static const std::string path = [] {
+        const std::string file = (std::filesystem::temp_directory_path() / "bench_timeline_open_plistlib.TLcodes").string();
+        const std::string& xml = timelineFile();
+        char* const args[] = {const_cast<char*>("python3"), const_cast<char*>("-c"),
+                              const_cast<char*>("import plistlib, sys\n"
+                                                "with open(sys.argv[1], 'rb') as f: value = plistlib.load(f)\n"
+                                                "with open(sys.argv[2], 'wb') as f: plistlib.dump(value, f, fmt=plistlib.FMT_BINARY)\n"),
+                              const_cast<char*>(xml.c_str()), const_cast<char*>(file.c_str()), nullptr};
+        pid_t child = 0;
+        int status = 0;
+        if (posix_spawnp(&child, "python3", nullptr, nullptr, args, environ) != 0 || waitpid(child, &status, 0) != child ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return std::string();
+        return file;
+    }();
     return path;
 }
 
@@ -512,6 +539,19 @@ void BM_OpenBinaryBesideAnchors(benchmark::State& state)
     openBesideAnchors(state, binaryTimelineFile(), kInstances, 7);
 }
 BENCHMARK(BM_OpenBinaryBesideAnchors)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same timeline as plistlib writes it in binary.
+void BM_OpenPlistlibBinaryBesideAnchors(benchmark::State& state)
+{
+    if (plistlibBinaryTimelineFile().empty()) {
+        state.SkipWithError("python3 did not write the file");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    openBesideAnchors(state, plistlibBinaryTimelineFile(), kInstances, 7);
+}
+BENCHMARK(BM_OpenPlistlibBinaryBesideAnchors)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Ten times the instances as XML, 3 labels each: the ratios and the growth over the file stay.
 void BM_OpenMillionLabelledBesideAnchors(benchmark::State& state)
