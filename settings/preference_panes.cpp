@@ -87,7 +87,7 @@ constexpr PaneControl kWebControls[] = {
     {"system_sites_folder", "Computer web site folder:", PaneControlKind::folder},
 };
 
-// Files the program writes give the group and everyone either reading or reading and writing.
+// The access the group and everyone are given: stored and carried in the preferences text file.
 constexpr PaneChoice kAccessPermissions[] = {{"read", 0}, {"read & write", 1}};
 constexpr PaneControl kGeneralSpecial[] = {
     {"Always_disable_movie_hardware_acceleration", "Always disable movie hardware acceleration", PaneControlKind::toggle},
