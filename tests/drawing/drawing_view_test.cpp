@@ -11,6 +11,7 @@
 #include "platform/appkit/text/field_editor.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/appkit/first_responder.h"
+#include "platform/appkit/views/view_hosting.h"
 #include "platform/appkit/controls/font_panel.h"
 #include "platform/appkit/controls/menu.h"
 #include "platform/appkit/services/undo_manager.h"
@@ -19,6 +20,10 @@
 #include "support/timed_drawing.h"
 
 #include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -334,6 +339,43 @@ TEST_F(DrawingView, TheHostHearsOfANewTextBoxOnlyOnceItsTypingEnds)
     }
     EXPECT_TRUE(CFEqual(dynamic_cast<ZBTextBox*>(objectAt(1))->text(), CFSTR("Press here now")));
     view->setDelegate(nullptr);
+}
+
+// Another window may be active for a moment after the click that made a new box (the window
+// manager's late answer to that window's request): the box keeps its typing through that moment,
+// and the keys typed once its window is active again go into it, the space too.
+TEST_F(DrawingView, ANewTextBoxKeepsItsTypingWhileAnotherWindowIsActiveForAMoment)
+{
+    auto* palette = new NSWindow(NSMakeRect(500, 100, 100, 200), NSWindowStyleMaskTitled);
+    palette->makeKeyAndOrderFront();
+    window->orderFront();
+    settle();
+    kit->setCurrentTool(kit->textTool());
+    window->makeKeyWindow();   // as the click does
+    gesture(press(40, 50), {{NSEventTypeLeftMouseUp, at(40, 50)}});
+    settle();
+    ASSERT_TRUE(view->textObjectBeingEdited());
+    ASSERT_EQ(QApplication::activeWindow(), platform::hostWidgetOf(window));
+
+    palette->makeKeyWindow();
+    settle();
+    EXPECT_NE(QApplication::activeWindow(), platform::hostWidgetOf(window));
+    EXPECT_TRUE(view->textObjectBeingEdited()) << "the window's leaving the keys ends no typing";
+    window->makeKeyWindow();
+    settle();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_TRUE(focused);
+    for (const QChar typed : QStringLiteral("Go left")) {
+        QKeyEvent key(QEvent::KeyPress, typed == u' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, QString(typed));
+        QApplication::sendEvent(focused, &key);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(focused, &enter);
+    EXPECT_FALSE(view->textObjectBeingEdited()) << "Return ends the typing";
+    ASSERT_EQ(CFArrayGetCount(drawing->drawingObjects()), 1);
+    EXPECT_TRUE(CFEqual(dynamic_cast<ZBTextBox*>(objectAt(0))->text(), CFSTR("Go left")));
+    settle();
+    palette->close();
 }
 
 TEST_F(DrawingView, TheSelectorSelectsMovesAndCopies)

@@ -6,12 +6,17 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace {
 
 class FieldEditorLine final : public QLineEdit {
 public:
     FieldEditorLine(NSFieldEditor* field, QWidget* parent) : QLineEdit(parent), field_(field) {}
+
+    // The keyboard left for another window: the window keeps the field as its first responder,
+    // and the typing goes on once the window has the keyboard again.
+    bool isLeavingWithItsWindow() const { return leavingWithWindow_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -23,6 +28,11 @@ protected:
         }
         QLineEdit::keyPressEvent(event);
     }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        const QScopedValueRollback leaving(leavingWithWindow_, event->reason() == Qt::ActiveWindowFocusReason);
+        QLineEdit::focusOutEvent(event);
+    }
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
@@ -31,6 +41,7 @@ protected:
 
 private:
     NSFieldEditor* field_;
+    bool leavingWithWindow_ = false;
 };
 
 }  // namespace
@@ -44,6 +55,9 @@ QWidget* NSFieldEditor::makeWidget_(QWidget* parent)
         takeStringValue_(CFRef<CFStringRef>::adopt(platform::newCFString(text)).get());
         textDidChange();
     });
-    QObject::connect(edit, &QLineEdit::editingFinished, edit, [this] { textDidEndEditing(); });
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, edit] {
+        if (!edit->isLeavingWithItsWindow())
+            textDidEndEditing();
+    });
     return edit;
 }

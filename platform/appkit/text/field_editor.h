@@ -9,7 +9,8 @@ class NSFieldEditor : public NSTextField {
 public:
     using NSTextField::NSTextField;
 
-    // Told when Return is pressed or the field loses the keyboard, the typed text already taken.
+    // Told when Return is pressed or the keyboard goes to another view of the window (not when the
+    // window leaves the keyboard to another window), the typed text already taken.
     virtual void textDidEndEditing() {}
     // Told when Escape is pressed while the field has the keyboard.
     virtual void cancelOperation() {}

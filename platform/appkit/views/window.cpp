@@ -810,6 +810,12 @@ void HostWidget::requestActivation()
         return made;
     }();
     (void)watch;
+    // An active window hears of no activation that would answer the request: none stays asked
+    // for, to take the keyboard back from the window the user clicks next.
+    if (isActiveWindow()) {
+        gAskedActivation = nullptr;
+        return;
+    }
     activationRequested_ = true;
     gAskedActivation = this;
     gAskedAt = GetCurrentEventTime();
