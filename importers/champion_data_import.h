@@ -15,30 +15,6 @@
 
 class Time_Line__;
 
-// The file opened for reading and closed when it ends.
-class ChampionFile {
-public:
-    explicit ChampionFile(const std::string& path) { error_ = FS_Open_File(path.c_str(), false, file_); }
-    ~ChampionFile()
-    {
-        if (error_ == noErr)
-            std::ignore = FS_Close_File(file_);
-    }
-    ChampionFile(const ChampionFile&) = delete;
-    ChampionFile& operator=(const ChampionFile&) = delete;
-    [[nodiscard]] OSErr error() const { return error_; }
-    FSIORefNum file() const { return file_; }
-    [[nodiscard]] OSErr close()
-    {
-        error_ = fnfErr;
-        return FS_Close_File(file_);
-    }
-
-private:
-    FSIORefNum file_ = 0;
-    OSErr error_ = noErr;
-};
-
 struct Champion_players_index_class {
     SInt32 number = 0;     // shirt number
     std::string name;      // at most 255 bytes, as read

@@ -1,7 +1,5 @@
 #include "importers/import_window_parts.h"
 
-#include "importers/nba_web_window.h"
-
 bool Import_Seconds_Field::textView_shouldChangeTextInRange_replacementString(CFRange, CFStringRef replacement)
 {
     for (CFIndex i = 0; i < CFStringGetLength(replacement); ++i)
@@ -27,4 +25,9 @@ NSTextField* Import_Window_Label(NSView* parent, CFStringRef text, NSRect frame)
     made->setFrame(frame);
     parent->addSubview(made);
     return made;
+}
+
+bool NBA_numbersOnlyKeyFilter(HIViewRef, SInt16, SInt16 charCode, UInt32)
+{
+    return (charCode >= '0' && charCode <= '9') || charCode == 8 || (charCode >= 28 && charCode <= 31);
 }

@@ -4,12 +4,16 @@
 
 #include "platform/appkit/controls/controls.h"
 #include "platform/cf/types.h"
+#include "platform/toolbox/windows/controls.h"
 
 constexpr OSType Import_Four_Char_Code(const char (&code)[5])
 {
     return (OSType(UInt8(code[0])) << 24) | (OSType(UInt8(code[1])) << 16) | (OSType(UInt8(code[2])) << 8) |
            OSType(UInt8(code[3]));
 }
+
+// Passes (true) digits, backspace and the arrow keys; blocks every other key.
+bool NBA_numbersOnlyKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);
 
 // Refuses any typed or pasted text holding a character the key filter of the seconds fields blocks.
 class Import_Seconds_Field : public NSTextField {

@@ -208,8 +208,3 @@ OSStatus NBA_Play_By_Play_WindowEventHandler(OSType command)
         showWindowError();
     return noErr;
 }
-
-bool NBA_numbersOnlyKeyFilter(HIViewRef, SInt16, SInt16 charCode, UInt32)
-{
-    return (charCode >= '0' && charCode <= '9') || charCode == 8 || (charCode >= 28 && charCode <= 31);
-}

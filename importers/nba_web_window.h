@@ -18,5 +18,3 @@ NSWindow* NBA_Play_By_Play__Lead_Lag_Window();
 NSControl* NBA_Play_By_Play__Lead_Lag_Control(ControlID id);
 // A command of the window ('ok  ', 'not!'): noErr when handled, eventNotHandledErr otherwise.
 [[nodiscard]] OSStatus NBA_Play_By_Play_WindowEventHandler(OSType command);
-// Passes (true) digits, backspace and the arrow keys; blocks every other key.
-bool NBA_numbersOnlyKeyFilter(HIViewRef control, SInt16 keyCode, SInt16 charCode, UInt32 modifiers);

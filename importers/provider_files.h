@@ -2,17 +2,44 @@
 // the bytes they read. Main thread only.
 #pragma once
 
+#include "core/text/text_file_primitives.h"
 #include "platform/cf/string.h"
+#include "platform/toolbox/files.h"
 #include "platform/toolbox/windows/window.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 
 class Time_Line__;
 struct MovieRecord;
 class progress_simple_class;
+
+// The file opened for reading and closed when it ends.
+class ChampionFile {
+public:
+    explicit ChampionFile(const std::string& path) { error_ = FS_Open_File(path.c_str(), false, file_); }
+    ~ChampionFile()
+    {
+        if (error_ == noErr)
+            std::ignore = FS_Close_File(file_);
+    }
+    ChampionFile(const ChampionFile&) = delete;
+    ChampionFile& operator=(const ChampionFile&) = delete;
+    [[nodiscard]] OSErr error() const { return error_; }
+    FSIORefNum file() const { return file_; }
+    [[nodiscard]] OSErr close()
+    {
+        error_ = fnfErr;
+        return FS_Close_File(file_);
+    }
+
+private:
+    FSIORefNum file_ = 0;
+    OSErr error_ = noErr;
+};
 
 // The path chosen in the open panel titled with the translated prompt; empty when cancelled.
 std::string IMPORT__Choose_File(CFStringRef prompt);

@@ -3,6 +3,7 @@
 #include "import_timelines_fixture.h"
 
 #include "importers/import_timelines.h"
+#include "importers/import_window_parts.h"
 #include "importers/imported_items.h"
 #include "importers/nba_web_import.h"
 #include "importers/nba_web_rows.h"
