@@ -1,7 +1,7 @@
 #include "app/importer_services.h"
 
 #include "app/delegate_actions.h"
-#include "importers/services.h"
+#include "importers/shared/services.h"
 #include "platform/appkit/views/window.h"
 #include "timeline/documents/new_timeline.h"
 
