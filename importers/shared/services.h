@@ -15,6 +15,9 @@ struct ImporterServices {
     // Opens the package and imports the XML file into its timeline, deleting the file; nothing
     // until set.
     std::function<void(const std::string& package, const std::string& xml)> openPackageImportingXML;
+    // "NHL XML": asks for a league game file and reads it into a new, the front or a chosen timeline
+    // window; nothing until set.
+    std::function<void()> importNHLXML = [] {};
 };
 
 // The services of this process.
