@@ -1,9 +1,10 @@
 #include "app/importer_services.h"
 
 #include "app/delegate_actions.h"
-#include "importers/services.h"
+#include "importers/shared/services.h"
 #include "platform/appkit/views/window.h"
 #include "timeline/documents/new_timeline.h"
+#include "timeline/documents/nhl_xml_import.h"
 
 void registerImporterServices()
 {
@@ -16,4 +17,5 @@ void registerImporterServices()
     importers.openPackageImportingXML = [](const std::string& package, const std::string& xml) {
         KQApplicationDelegateActions::shared()->openGZPkg_importQuillmatchXML(package, xml);
     };
+    importers.importNHLXML = KQNHLXMLImport::start_KQNHLXMLImport;
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Fills ImporterServices (importers/services.h) from the source movie windows and the application's
+// Fills ImporterServices (importers/shared/services.h) from the source movie windows and the application's
 // package opening.
 void registerImporterServices();

@@ -3,7 +3,7 @@
 #include "app/event_sending.h"
 #include "core/files/file_reference.h"
 #include "core/files/file_support.h"
-#include "importers/import_failures.h"
+#include "importers/shared/import_failures.h"
 #include "moviewindow/movie_window_sizes.h"
 #include "spreadsheet/services.h"
 #include "timeline/documents/save_panels.h"

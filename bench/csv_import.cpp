@@ -7,9 +7,9 @@
 // for its peak memory beyond what it had before, as a multiple of the file (peak_x_file); the
 // benchmark prints the import's time as a multiple of the anchor's (x_anchor). Goals: at most 1.5
 // times the anchor, a peak at most 4 times the file.
-#include "importers/csv_file.h"
-#include "importers/csv_import_options.h"
-#include "importers/csv_time_getter.h"
+#include "importers/shared/csv_file.h"
+#include "importers/csv/csv_import_options.h"
+#include "importers/shared/csv_time_getter.h"
 #include "platform/cf/cf.h"
 #include "platform/cf/text_detection.h"
 

@@ -3,7 +3,7 @@
 // pass over the same items: rows by name in a hash map, each row sorted by start and its
 // overlapping neighbours split at their midpoint, labels copied as strings. The import's rows are
 // checked once against the bare pass's: the same times and labels in the same order.
-#include "importers/imported_items.h"
+#include "importers/shared/imported_items.h"
 
 #include "front_timeline.h"
 #include "offscreen_main.h"

@@ -4,7 +4,7 @@
 // one bare sort-and-sweep of the same records in the same run: sorted by period, code and start,
 // overlapping neighbours of one code joined with their labels. The walk that makes the records is
 // not timed. Goal: at most 2 times the reference.
-#include "importers/plist_importer.h"
+#include "importers/plist/plist_importer.h"
 
 #include <benchmark/benchmark.h>
 

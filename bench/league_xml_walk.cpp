@@ -8,7 +8,7 @@
 // The import and the anchor run in turn in one benchmark, which prints the import's time as a
 // multiple of the anchor's (x_anchor). Goals: parse and walk together at most 3 times xmllint, and
 // at most 1.5 times the DOM anchor.
-#include "importers/plist_importer.h"
+#include "importers/plist/plist_importer.h"
 
 #include "process_cpu.h"
 

@@ -9,8 +9,8 @@
 // the importer makes items (row, times, the element's attribute values as labels). The importer
 // and the anchor run in turn in one benchmark, which prints the importer's time as a multiple of
 // the anchor's (x_anchor). Goals: at most 2 times xmllint, at most 1.5 times the DOM anchor.
-#include "importers/imported_items.h"
-#include "importers/nhl_evs_import.h"
+#include "importers/shared/imported_items.h"
+#include "importers/nhl/nhl_evs_import.h"
 
 #include "process_cpu.h"
 

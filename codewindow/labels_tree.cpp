@@ -3,7 +3,7 @@
 #include "codewindow/archived_lists.h"
 #include "core/cocoa_support.h"
 #include "core/text/translation.h"
-#include "importers/csv_file.h"
+#include "importers/shared/csv_file.h"
 
 #include <deque>
 #include <string>

@@ -5,7 +5,7 @@
 #include "core/cocoa_support.h"
 #include "core/text/translation.h"
 #include "core/files/well_known_folders.h"
-#include "importers/csv_file.h"
+#include "importers/shared/csv_file.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/appkit/views/view.h"
 #include "platform/appkit/views/window.h"

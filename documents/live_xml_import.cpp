@@ -5,7 +5,7 @@
 #include "core/time.h"
 #include "core/files/well_known_folders.h"
 #include "core/window_types.h"
-#include "importers/xml_import_settings.h"
+#include "importers/shared/xml_import_settings.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"

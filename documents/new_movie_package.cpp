@@ -8,7 +8,7 @@
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
 #include "documents/documents_from_disk.h"
-#include "importers/movie_package_creation.h"
+#include "importers/shared/movie_package_creation.h"
 #include "movie/movie_resize.h"
 #include "movie/qtmovie_files.h"
 #include "moviemaking/export/export_controller.h"

@@ -1,5 +1,5 @@
 // The new movie package window: the user lists movie files, puts them in order and makes a
-// stand-alone movie package of them (importers/movie_package_creation.h), either moving the files in
+// stand-alone movie package of them (importers/shared/movie_package_creation.h), either moving the files in
 // as they are or first converting them into one movie with an export preset through the export
 // queue. The finished package opens at once. Every use makes a new controller, which releases
 // itself when its window closes; a running conversion keeps it alive until it ends. Main thread.

@@ -56,6 +56,7 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/graphics_speed_test.h"
+#include "importers/importer_table.h"
 #include "developer/developer_commands.h"
 #include "developer/operation_test.h"
 #include "developer/screen_tests.h"
@@ -66,16 +67,6 @@
 #include "documents/documents_from_disk.h"
 #include "documents/folder_timelines.h"
 #include "documents/live_xml_import.h"
-#include "importers/csv_import.h"
-#include "importers/dfl/import.h"
-#include "importers/espn_import.h"
-#include "importers/fairplay_import.h"
-#include "importers/plist_importer.h"
-#include "importers/polar_import.h"
-#include "importers/rules/prowess_import.h"
-#include "importers/rules/provider_importers.h"
-#include "importers/statcrew_import.h"
-#include "importers/synergy_import_window.h"
 #include "moviemaking/export/export_queue.h"
 #include "moviemaking/export/movie_file_export.h"
 #include "movie/playing.h"
@@ -99,21 +90,6 @@
 #include "moviemaking/outputs/public_ip_report.h"
 #include "moviemaking/outputs/system_information.h"
 #include "movie/player/movie_fixing_tool.h"
-#include "importers/amisco_paste.h"
-#include "importers/champion_data_import.h"
-#include "importers/edit_list_import.h"
-#include "importers/labels_into_instances.h"
-#include "importers/nba_entertainment_import.h"
-#include "importers/nba_web_window.h"
-#include "importers/nhl_evs_import.h"
-#include "importers/nhl_report_import.h"
-#include "importers/gpsports_import.h"
-#include "importers/nba_stats_import.h"
-#include "importers/pasted_texts.h"
-#include "importers/prowess_import.h"
-#include "importers/prozone_import.h"
-#include "importers/stats_pack_import.h"
-#include "importers/xos_paste.h"
 #include "moviewindow/dark_frames.h"
 #include "moviewindow/instance_edit/instance_monitor.h"
 #include "moviewindow/movie_from_folders.h"
@@ -131,7 +107,6 @@
 #include "moviewindow/toolbar_window.h"
 #include "moviewindow/track_editing_commands.h"
 #include "moviewindow/video_track_verifying.h"
-#include "importers/sportsdata/nba_xml_import_window.h"
 #include "objects/older_collapsable_views.h"
 #include "spreadsheet/spreadsheet_wrappers.h"
 #include "platform/appkit/controls/menu.h"
@@ -144,7 +119,6 @@
 #include "timeline/documents/free_text_folder.h"
 #include "timeline/documents/new_database.h"
 #include "timeline/documents/new_timeline.h"
-#include "timeline/documents/nhl_xml_import.h"
 #include "timeline/documents/package_copies.h"
 #include "timeline/documents/package_folders.h"
 #include "timeline/documents/package_placing.h"
@@ -284,7 +258,8 @@ void instanceFrequencyReport()
     Save_Standard_Preferences_File();
 }
 
-// Null handlers: the subsystem of the command is not built yet.
+// Null handlers: the subsystem of the command is not built yet. The importers' rows come from their
+// table (importers/importer_table.h).
 constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {1, nullptr, "Line", [] { New_Floating_Object(kFloatingObjectLine); }, false},
     {2, nullptr, "Angle", [] { New_Floating_Object(kFloatingObjectAngle); }, false},
@@ -344,7 +319,6 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {55, nullptr, "Combine timeline movies", [] { COMBINE_TIMELINES__Dialog__v3__1009(); }, false},
     {56, nullptr, "Stack timeline shares", [] { TIMELINE_SHARE_STACKED__Initialise__1009(); }, false},
     {57, nullptr, "Merge timeline windows", [] { Merge_timeline_windows(); }, false},
-    {58, nullptr, "Tab delimited data into selected instances...", [] { IMPORT___labels_into_selected_instances(); }, false},
     {59, nullptr, "Make movie from folder of movies...", [] { MOVIE__Make_movie__from_folder_of_movies(); }, false},
     {60, "New", "Database", [] { DATABASE__Create_New_Empty_Data_Base(0); }, false},
     {61, "New", "Reference database", [] { DATABASE__Create_New_Empty_Data_Base(1); }, false},
@@ -427,29 +401,6 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {129, "Import", "Quillmatch XML...", XML__DoMenu_Import_file_to_TL, false},
     {130, nullptr, "Set Folder for Live XML Import...", [] { Set_directory_for_auto_XML_import(); }, false},
     {131, nullptr, "Reload Live XML Import", [] { XML_IMPORT__Reload_auto_XML_import(); }, false},
-    {132, nullptr, "GPSports XML...", [] { Import__Gpsport(); }, false},
-    {133, nullptr, "Generic CSV...", IMPORT__Generic_CSV, false},
-    {134, "Other", "Excel Edit List...", IMPORT___Data_or_Edit_LIST, false},
-    {135, nullptr, "NBA entertainment...", [] { NBA_ENTERTAINMENT__Import_Data(); }, false},
-    {136, nullptr, "Paste ESPN web stats...", IMPORT__Paste_ESPN_Web_Stats, false},
-    {137, nullptr, "Fairplay Rugby data...", KQImport::import_Fairplay_Data_v2_1402, false},
-    {138, nullptr, "Sporting Pulse XML...", [] { PListImporter::startImportWithType(PListImporterType[0]); }, false},
-    {139, nullptr, "Polar Heartrate data...", polar_Import::start_Import, false},
-    {140, nullptr, "NBA XML Stats Feed...", [] { KQNBAXMLImportWindowController::showImportWindow(); }, false},
-    {141, nullptr, "Prozone file", [] { IMPORT___Prozone_file(); }, false},
-    {142, nullptr, "Paste Amisco data...", [] { IMPORT__Paste_AMISCO_data(); }, false},
-    {143, nullptr, "Paste Playlist data...", [] { XOS_Tab_Del__Import(); }, false},
-    {144, nullptr, "Champion Data AFL enhanced...", [] { PListImporter::startImportWithType(PListImporterType[1]); }, false},
-    {145, nullptr, "Champion Data AFL custom...", [] { PListImporter::startImportWithType(PListImporterType[2]); }, false},
-    {146, nullptr, "Champion Data AFL basic...", [] { IMPORT___Champion_Data(); }, false},
-    {147, nullptr, "Champion Data Netball...", [] { PListImporter::startImportWithType(PListImporterType[3]); }, false},
-    {148, nullptr, "Champion Data NRL...", [] { PListImporter::startImportWithType(PListImporterType[4]); }, false},
-    {149, nullptr, "Opta Football...", [] { PListImporter::startImportWithType(PListImporterType[5]); }, false},
-    {150, nullptr, "Opta Rugby...", [] { PListImporter::startImportWithType(PListImporterType[6]); }, false},
-    {151, nullptr, "Opta Rugby League ...", [] { PListImporter::startImportWithType(PListImporterType[7]); }, false},
-    {152, nullptr, "DFL XML", KQDFLImportManager::presentOpenPanel, false},
-    {153, nullptr, "NHL XML", KQNHLXMLImport::start_KQNHLXMLImport, false},
-    {154, nullptr, "Synergy", [] { KQSynergyImportWindowController::presentWindow(); }, false},
     {155, nullptr, "Key frames", [] { TXN_Do_Key_Frames_V2(); }, false},
     {156, nullptr, "Convert Movie...", [] { EXPORT__Export_Front_Movie_through_Queue(); }, false},
     {157, nullptr, "Convert iPhone movie into iTunes", [] { Export_instance_movie_to_iTunes(); }, false},
@@ -598,28 +549,12 @@ constexpr std::array kCommandTable = std::to_array<MenuCommandRow>({
     {299, nullptr, "Count labels for single code across open timelines",
      [] { REPORT__Apply_labels_for_single_code_across_open_Timelines(); }, false},
     {300, nullptr, "New Linked Output", [] { Create_New_OUTPUT_LINKED_Class(); }, false},
-    {301, nullptr, "Paste NBA web stats...", [] { NBA_Play_By_Play__Display_lead_lag_window(); }, false},
-    {302, nullptr, "Paste StatCrew stats...", IMPORT__Paste_StatCrew_Stats, false},
-    {303, nullptr, "Paste NHL play by play web stats...", [] { NHL_Get_User_Input__1_Or_Many_Timelines(); }, false},
-    {304, nullptr, "Paste NHL shift web stats...", [] { NHL_Shift_Get_User_Input__1_Or_Many_Timelines(); }, false},
-    {305, nullptr, "Paste METI data...", [] { IMPORT__Paste_METI_data(); }, false},
-    {306, nullptr, "Paste Laerdal debrief data...", [] { IMPORT__Paste_Laerdal_data_Step1(); }, false},
-    {307, nullptr, "Champion Data AFL rules...", champion_Import::start_Import, false},
-    {308, nullptr, "Champion Data Netball rules...", champion_netball_enhanced_Import::start_Import, false},
-    {309, nullptr, "Opta Football rules...", OPTA_import::start_Import, false},
     {310, nullptr, "Intercut", [] { Do_Intercut(); }, false},
-    {311, nullptr, "Prowess data 2...", Prowess_Import::import_prowess, false},
-    {312, nullptr, "NBA Stats data...", [] { IMPORT___NBA_Stats(); }, false},
-    {313, nullptr, "Prowess data", [] { IMPORT___Prowess_Data(); }, false},
     {314, "Export", "Transcriber XML file...", [] { Export_XML_Transcriber(); }, false},
     {315, "Import", "Transcriber XML file...", [] { Paste_XML_transcription_data(); }, false},
     {316, "Import", "Transcription XML file...", [] { Paste_XML_transcription_data(); }, false},
-    {317, nullptr, "GPSports data...", [] { Import__Gpsport(); }, false},
     {318, nullptr, "Base window", [] { Create_new_BASE_Class_Window(); }, false},
     {319, nullptr, "Derived blank", [] { Create_new_Derived_BLANK_Class_Window(); }, false},
-    {320, nullptr, "NHL EVS", [] { Import__NHL_EVS(); }, false},
-    {321, nullptr, "Stats Pack data", IMPORT___Stats_Pack_File, false},
-    {322, nullptr, "Test Champion Data Import v2", Test_Chamption_Data_Import_V2, false},
     {323, nullptr, "blank plot", [] { DoMenu_Output_Blank_Plot(); }, false},
     {324, nullptr, "Quick Tips", [] { DoMenu_Output_Tips(); }, false},
     {325, nullptr, "Video capture device information...", [] { DoMenu_Output_Video_Card_Information(); }, false},
@@ -686,6 +621,20 @@ bool titleIs(const char* english)
     return Menu_Title(Literal(english).bytes) != 0;
 }
 
+// The command table with the importers' rows in their places.
+const std::vector<MenuCommandRow>& commandTable()
+{
+    static const std::vector<MenuCommandRow> rows = [] {
+        std::vector<MenuCommandRow> all(kCommandTable.begin(), kCommandTable.end());
+        for (const ImporterEntry& entry : importerEntries())
+            all.push_back({entry.commandRow, entry.onlyFromItsMenu ? importerGroupMenu(entry.group) : nullptr,
+                           entry.commandItem ? entry.commandItem : entry.title, entry.run, false});
+        std::ranges::sort(all, {}, &MenuCommandRow::number);
+        return all;
+    }();
+    return rows;
+}
+
 bool rowMatches(const MenuCommandRow& row)
 {
     if (row.menuTitle && !titleIs(row.menuTitle))
@@ -723,7 +672,7 @@ public:
     // Runs the rows from first up to last (numbers); false when a row ended the command.
     bool runRows(SInt32 first, SInt32 last)
     {
-        for (const MenuCommandRow& row : kCommandTable) {
+        for (const MenuCommandRow& row : commandTable()) {
             if (row.number < first || row.number > last)
                 continue;
             if (row.number == kCloseAndQuitKeysBeforeRow && closeOrQuitKey())
@@ -785,7 +734,7 @@ private:
 
 std::span<const MenuCommandRow> MENU_MAIN__Command_Table()
 {
-    return kCommandTable;
+    return commandTable();
 }
 
 SInt32 MENU_MAIN__Block_Repeat_menu_Choice()
@@ -837,7 +786,7 @@ SInt32 MENU_MAIN__Process_Command__811(CFStringRef menuTitle, CFStringRef itemTi
     Dispatch dispatch;
     if (dispatch.runRows(1, kLastFullScreenCommandRow) && !g_FULL_SCREEN__MOVIES_ON) {
         g_dont_allow_toolbar_click = 1;
-        dispatch.runRows(kLastFullScreenCommandRow + 1, kCommandTable.back().number);
+        dispatch.runRows(kLastFullScreenCommandRow + 1, commandTable().back().number);
     }
     g_dont_allow_toolbar_click = 0;
     return 0;

@@ -7,7 +7,7 @@
 #include "app/menus/menu_tables.h"
 #include "app/menus/menu_titles.h"
 #include "core/developer_mode.h"
-#include "diagnostics/feature_toggles.h"
+#include "importers/importer_table.h"
 #include "platform/toolbox/events.h"
 #include "ui/dialogs/messages.h"
 #include "ui/translation.h"
@@ -110,55 +110,6 @@ constexpr Entry kTranscriberImportItems[] = {
     {"Transcription XML file..."},
 };
 
-constexpr Entry kProviderFileImportItems[] = {
-    {"Stats Pack data"},
-};
-
-// Shown in developer mode only.
-constexpr Entry kDeveloperImportItems[] = {
-    {"Test Champion Data Import v2"},
-};
-
-constexpr Entry kOtherImportItems[] = {
-    {"Champion Data AFL Basic..."}, {"Champion Data AFL Enhanced..."}, {"Champion Data AFL Custom..."},
-    {"Champion Data Netball..."},   {"Champion Data NRL..."},          {"Opta Football..."},
-    {"Opta Rugby..."},              {"Opta Rugby League ..."},         {"NHL XML"},
-};
-
-// Offered while its feature toggle is on.
-constexpr Entry kDFLImportItem[] = {{"DFL XML"}};
-
-constexpr Entry kOtherImportItemsAfterDFL[] = {
-    {"Synergy"},
-    {"NBA XML Stats Feed..."},
-    {"NBA entertainment..."},
-    {"Paste ESPN Web Stats..."},
-    {"Paste NBA Web Stats..."},
-    {"Sporting Pulse XML..."},
-    {"Paste Amisco Data..."},
-    {"Paste Playlist Data..."},
-    {"GPSports XML..."},
-    {"Fairplay Rugby Data..."},
-    {"Polar Heartrate Data..."},
-    {"Champion Data AFL rules..."},
-    {"Champion Data Netball rules..."},
-    {"Opta Football rules..."},
-    {"Tab delimited data into selected instances..."},
-    {"Excel Edit List...", Kind::text},
-    {"Generic CSV..."},
-    {"Prozone file"},
-    {"Paste NHL play by play web stats..."},
-    {"Paste NHL shift web stats..."},
-    {"Paste METI data..."},
-    {"Paste Laerdal debrief data..."},
-    {"Paste StatCrew Stats..."},
-    {"NBA Stats Data..."},
-    {"Prowess Data"},
-    {"Prowess data 2..."},
-    {"GPSports data..."},
-    {"NHL EVS"},
-};
-
 constexpr Entry kExportItems[] = {
     {"Quillmatch XML..."},
     {"Excel Edit List...", Kind::text},
@@ -231,6 +182,17 @@ constexpr Entry kFileItemsAfterNew[] = {
     {"Print...", Kind::menu, "p", "printDocument:"},
     {"Page setup..."},
 };
+
+// The items of the importers of the group that are offered now, in the table's order.
+void addImporterItems(NSMenu* menu, ImporterGroup group)
+{
+    for (const ImporterEntry& importer : importerEntries()) {
+        if (importer.group != group || (importer.offered && !importer.offered()))
+            continue;
+        const Entry entry{importer.title, importer.titleIsText ? Kind::text : Kind::menu};
+        MENU_TABLE__Add_Items(menu, {&entry, 1});
+    }
+}
 
 NSMenu* applicationMenu()
 {
@@ -307,11 +269,8 @@ SInt32 MENU_MAIN__Add__Items_to_OPEN_RECENT_submenu(NSMenu* menu)
 
 SInt32 MENU_MAIN__Add_Other_menu_Items_to_Import_menu(NSMenu* menu)
 {
-    const CFRef<NSMenu*> other = MENU_TABLE__Make_Menu("Other");
-    MENU_TABLE__Add_Items(other, kOtherImportItems);
-    if (GZTFeatureToggleManager::sharedManager().dflImportEnabled())
-        MENU_TABLE__Add_Items(other, kDFLImportItem);
-    MENU_TABLE__Add_Items(other, kOtherImportItemsAfterDFL);
+    const CFRef<NSMenu*> other = MENU_TABLE__Make_Menu(importerGroupMenu(ImporterGroup::other));
+    addImporterItems(other, ImporterGroup::other);
     MENU_TABLE__Add_Submenu_Item(menu, other);
     return 0;
 }
@@ -322,9 +281,7 @@ SInt32 MENU_MAIN__Add__Items_to_IMPORT_submenu(NSMenu* menu)
     MENU_TABLE__Add_Items(import, kImportItems);
     MENU_MAIN__Add_Other_menu_Items_to_Import_menu(import);
     MENU_TABLE__Add_Items(import, kTranscriberImportItems);
-    MENU_TABLE__Add_Items(import, kProviderFileImportItems);
-    if (KQDeveloperMode())
-        MENU_TABLE__Add_Items(import, kDeveloperImportItems);
+    addImporterItems(import, ImporterGroup::import);
     MENU_TABLE__Add_Items(import, kLiveImportItems);
     MENUS__Keep_Carbon_Menu(g_popUp_IMPORT, import, kImportMenuID);
     MENU_TABLE__Add_Submenu_Item(menu, import);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/flags.h"
-#include "importers/champion_options_dialog.h"
+#include "importers/champion/champion_options_dialog.h"
 #include "moviewindow/instance_edit/instance_monitor.h"
 #include "moviewindow/track_editing_commands.h"
 #include "platform/toolbox/quickdraw.h"

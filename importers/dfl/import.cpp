@@ -1,14 +1,14 @@
 // The DFL import flow over the prompt service, the plist importers' destination accessory and the
 // timeline model.
 #include "importers/dfl/import.h"
-#include "importers/import_failures.h"
+#include "importers/shared/import_failures.h"
 
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "diagnostics/analytics_reporter.h"
 #include "diagnostics/feature_toggles.h"
-#include "importers/import_timeline.h"
-#include "importers/plist_import_accessory.h"
+#include "importers/shared/import_timeline.h"
+#include "importers/plist/plist_import_accessory.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "model/capture/services.h"

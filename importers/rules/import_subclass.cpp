@@ -1,12 +1,12 @@
 // The rule-driven importer's file, walk and timelines.
 #include "importers/rules/import_subclass.h"
 
-#include "importers/import_failures.h"
+#include "importers/shared/import_failures.h"
 
 #include "core/text/translation.h"
 #include "core/window_types.h"
-#include "importers/import_timeline.h"
-#include "importers/imported_items.h"
+#include "importers/shared/import_timeline.h"
+#include "importers/shared/imported_items.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
 #include "platform/appkit/color.h"

@@ -2,13 +2,13 @@
 // the writing into the front timeline window.
 #include "importers/rules/import_subclass.h"
 
-#include "importers/import_failures.h"
+#include "importers/shared/import_failures.h"
 
 #include "core/text/translation.h"
 #include "core/window_types.h"
-#include "importers/clipboard_text.h"
-#include "importers/imported_items.h"
-#include "importers/text_fields.h"
+#include "importers/shared/clipboard_text.h"
+#include "importers/shared/imported_items.h"
+#include "importers/shared/text_fields.h"
 #include "model/timeline/time_line.h"
 #include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"

@@ -1,7 +1,7 @@
 // The three providers' settings and the order of their import steps.
 #include "importers/rules/provider_importers.h"
 
-#include "importers/import_failures.h"
+#include "importers/shared/import_failures.h"
 
 #include "core/text/translation.h"
 #include "platform/appkit/controls/prompt.h"

@@ -1,11 +1,11 @@
 // The Prowess import: the pasted rows, the options window and the import list.
 #include "importers/rules/prowess_import.h"
 
-#include "importers/import_failures.h"
+#include "importers/shared/import_failures.h"
 
 #include "core/text/translation.h"
-#include "importers/imported_items.h"
-#include "importers/import_window_parts.h"
+#include "importers/shared/imported_items.h"
+#include "importers/shared/import_window_parts.h"
 #include "platform/appkit/color_archiving.h"
 #include "platform/appkit/controls/color_well.h"
 #include "platform/appkit/controls/controls.h"

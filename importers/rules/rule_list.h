@@ -6,7 +6,7 @@
 // by group or others. A key of the wrong type counts as missing. Main thread.
 #pragma once
 
-#include "importers/import_description.h"
+#include "importers/plist/import_description.h"
 #include "platform/cf/dictionary.h"
 
 #include <map>

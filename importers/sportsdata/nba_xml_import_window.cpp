@@ -1,6 +1,6 @@
 #include "importers/sportsdata/nba_xml_import_window.h"
 
-#include "importers/import_failures.h"
+#include "importers/shared/import_failures.h"
 
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"

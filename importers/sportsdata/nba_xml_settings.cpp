@@ -1,7 +1,7 @@
 #include "importers/sportsdata/nba_xml_settings.h"
 
 #include "core/files/dictionary_files.h"
-#include "importers/plist_importer.h"
+#include "importers/plist/plist_importer.h"
 #include "importers/sportsdata/sportvu_model.h"
 #include "platform/appkit/bundle.h"
 #include "platform/cf/number.h"

@@ -4,7 +4,7 @@
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "diagnostics/analytics_reporter.h"
-#include "importers/import_window_parts.h"
+#include "importers/shared/import_window_parts.h"
 #include "model/timeline/time_line.h"
 #include "model/capture/services.h"
 #include "model/timeline/timeline_xml.h"

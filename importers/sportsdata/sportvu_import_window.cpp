@@ -1,6 +1,6 @@
 #include "importers/sportsdata/sportvu_import_window.h"
 
-#include "importers/import_window_parts.h"
+#include "importers/shared/import_window_parts.h"
 
 #include "core/cocoa_support.h"
 #include "core/host_pictures.h"

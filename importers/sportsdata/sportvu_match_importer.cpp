@@ -7,7 +7,7 @@
 #include "core/main_thread.h"
 #include "core/text/translation.h"
 #include "core/window_calls.h"
-#include "importers/plist_importer.h"
+#include "importers/plist/plist_importer.h"
 #include "model/timeline/time_line.h"
 #include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"

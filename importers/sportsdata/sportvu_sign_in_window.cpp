@@ -1,10 +1,10 @@
 #include "importers/sportsdata/sportvu_sign_in_window.h"
 
-#include "importers/import_failures.h"
+#include "importers/shared/import_failures.h"
 
 #include "core/cocoa_support.h"
 #include "core/text/translation.h"
-#include "importers/import_window_parts.h"
+#include "importers/shared/import_window_parts.h"
 #include "importers/sportsdata/sportvu_credentials.h"
 #include "platform/appkit/services/beep.h"
 #include "platform/appkit/services/document.h"

@@ -1,6 +1,6 @@
 // Champion Data version 1 files from outside: any bytes are read as records and written into a
 // timeline without window.
-#include "importers/champion_data_import.h"
+#include "importers/champion/champion_data_import.h"
 #include "model/timeline/time_line.h"
 #include "platform/cf/cf.h"
 

@@ -1,7 +1,7 @@
 // Champion Data version 2 files from outside: any bytes are read in the three passes, for one
 // quarter and for all of them, and written into a timeline without window.
-#include "importers/champion_data_v2.h"
-#include "importers/champion_options_dialog.h"
+#include "importers/champion/champion_data_v2.h"
+#include "importers/champion/champion_options_dialog.h"
 #include "model/timeline/time_line.h"
 #include "platform/cf/cf.h"
 

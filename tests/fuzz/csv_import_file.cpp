@@ -1,8 +1,8 @@
 // CSV files from outside: any bytes are decoded (encoding detected), read into a table with
 // headings, and each line's time read from its Mins, Secs and Frames cells.
-#include "importers/csv_file.h"
-#include "importers/csv_import_options.h"
-#include "importers/csv_time_getter.h"
+#include "importers/shared/csv_file.h"
+#include "importers/csv/csv_import_options.h"
+#include "importers/shared/csv_time_getter.h"
 #include "platform/cf/cf.h"
 #include "platform/cf/text_detection.h"
 

@@ -1,6 +1,6 @@
 // Edit list files from outside: any bytes, decoded as the reader decodes a file, are read into a
 // timeline without window.
-#include "importers/edit_list_import.h"
+#include "importers/edit_list/edit_list_import.h"
 #include "model/timeline/time_line.h"
 #include "platform/cf/cf.h"
 

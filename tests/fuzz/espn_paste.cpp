@@ -1,6 +1,6 @@
 // A pasted ESPN play-by-play page: any bytes, read as UTF-8 lines, are parsed into rows and given
 // their game times, without windows.
-#include "importers/espn_import.h"
+#include "importers/espn/espn_import.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

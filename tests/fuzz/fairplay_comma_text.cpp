@@ -1,6 +1,6 @@
 // The comma-separated Fairplay export: any bytes are cut into data lines, and each line's clock and
 // description read, without windows.
-#include "importers/fairplay_comma_import.h"
+#include "importers/fairplay/fairplay_comma_import.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

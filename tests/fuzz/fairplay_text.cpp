@@ -1,6 +1,6 @@
 // A Fairplay export: any bytes are split into the heading line and the data lines by tabs and line
 // ends, without windows.
-#include "importers/fairplay_import.h"
+#include "importers/fairplay/fairplay_import.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // GPSports recordings from outside: any bytes are read as the file's lines and banded into imported
 // items with the settings the window starts from, without windows.
-#include "importers/gpsports_import.h"
-#include "importers/imported_items.h"
+#include "importers/gpsports/gpsports_import.h"
+#include "importers/shared/imported_items.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

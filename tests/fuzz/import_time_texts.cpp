@@ -1,6 +1,6 @@
 // Time texts from provider files and cells of CSV files: any text gives a number of seconds.
-#include "importers/csv_time_getter.h"
-#include "importers/xml_node_queries.h"
+#include "importers/shared/csv_time_getter.h"
+#include "importers/plist/xml_node_queries.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Instance texts of 2006 from outside: any bytes are read into a timeline without window.
-#include "importers/instance_xml_2006.h"
+#include "importers/edit_list/instance_xml_2006.h"
 #include "model/timeline/time_line.h"
 #include "platform/cf/cf.h"
 

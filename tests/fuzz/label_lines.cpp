@@ -1,6 +1,6 @@
 // Label line files from outside: any bytes are cut into lines of label texts, which label the
 // selected instances of a timeline without window.
-#include "importers/labels_into_instances.h"
+#include "importers/edit_list/labels_into_instances.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/time_line.h"
 #include "platform/cf/cf.h"

@@ -1,6 +1,6 @@
 // Basketball play-by-play files from outside: any bytes are read line by line into a timeline
 // without window.
-#include "importers/nba_stats_import.h"
+#include "importers/nba/nba_stats_import.h"
 #include "core/text/text_file_primitives.h"
 #include "model/timeline/time_line.h"
 #include "platform/cf/cf.h"

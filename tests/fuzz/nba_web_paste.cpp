@@ -1,8 +1,8 @@
 // A pasted play-by-play table: any bytes, read as the clipboard's UTF-8 text, are cleaned, sorted
 // into rows and converted into imported items, without windows.
-#include "importers/imported_items.h"
-#include "importers/nba_web_import.h"
-#include "importers/nba_web_rows.h"
+#include "importers/shared/imported_items.h"
+#include "importers/nba/nba_web_import.h"
+#include "importers/nba/nba_web_rows.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/cf/cf.h"
 

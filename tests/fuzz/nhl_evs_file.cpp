@@ -1,6 +1,6 @@
 // League event files from outside: any bytes are read in both passes into imported items, without
 // timeline windows.
-#include "importers/nhl_evs_import.h"
+#include "importers/nhl/nhl_evs_import.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

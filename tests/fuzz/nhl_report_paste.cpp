@@ -1,8 +1,8 @@
 // NHL report pastes from outside: any text (as UTF-8 bytes) is cleaned and read as play-by-play
 // events and as shift rows, and by the fixed-column readers, into imported items.
-#include "importers/imported_items.h"
-#include "importers/nhl_fixed_columns.h"
-#include "importers/nhl_report_rows.h"
+#include "importers/shared/imported_items.h"
+#include "importers/nhl/nhl_fixed_columns.h"
+#include "importers/nhl/nhl_report_rows.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

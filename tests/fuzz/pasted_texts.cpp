@@ -1,8 +1,8 @@
 // Pasted simulator and event texts from outside: any text (as UTF-8 bytes) through the METI,
 // METI 2007, Laerdal and Amisco readers into imported items.
-#include "importers/amisco_paste.h"
-#include "importers/imported_items.h"
-#include "importers/pasted_texts.h"
+#include "importers/amisco/amisco_paste.h"
+#include "importers/shared/imported_items.h"
+#include "importers/simulators/pasted_texts.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // A heart-rate recording from outside: any bytes are cut into lines and fields, and every field
 // read as a sample time, a time of day and a rate, without a timeline.
-#include "importers/polar_import.h"
+#include "importers/polar/polar_import.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

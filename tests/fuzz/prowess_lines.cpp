@@ -1,5 +1,5 @@
 // Prowess files from outside: any bytes are read line by line into a timeline without window.
-#include "importers/prowess_import.h"
+#include "importers/prowess/prowess_import.h"
 #include "core/text/text_file_primitives.h"
 #include "model/timeline/time_line.h"
 #include "platform/cf/cf.h"

@@ -1,6 +1,6 @@
 // Prozone files from outside: any bytes are read as a definitions table and as an event file into a
 // timeline without window.
-#include "importers/prozone_import.h"
+#include "importers/prozone/prozone_import.h"
 #include "model/timeline/time_line.h"
 #include "platform/cf/cf.h"
 

@@ -1,7 +1,7 @@
 // A pasted StatCrew report: any bytes, read as UTF-8 lines, go through the line patterns, and each
 // side's text of a play line through the action rules and the name format, without windows.
-#include "importers/pasted_report_text.h"
-#include "importers/statcrew_import.h"
+#include "importers/shared/pasted_report_text.h"
+#include "importers/statcrew/statcrew_import.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Provider XML from outside read into a tree and walked by the shipped Opta description: any bytes
 // are refused or give records and learned names, without a timeline. The first byte picks one
 // timeline in all or one per period.
-#include "importers/plist_importer.h"
+#include "importers/plist/plist_importer.h"
 #include "platform/appkit/bundle.h"
 #include "platform/cf/cf.h"
 

@@ -1,7 +1,7 @@
 // A pasted playlist: any bytes, read as the clipboard's UTF-8 text, are cut into clips and converted
 // into imported items, without windows.
-#include "importers/imported_items.h"
-#include "importers/xos_paste.h"
+#include "importers/shared/imported_items.h"
+#include "importers/xos/xos_paste.h"
 #include "platform/cf/cf.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The event-data import dialogs open with their titles in the interface language.
-#include "importers/amisco_paste.h"
-#include "importers/nhl_report_import.h"
+#include "importers/amisco/amisco_paste.h"
+#include "importers/nhl/nhl_report_import.h"
 #include "tests/ui/translation_support.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "importers/espn_import.h"
-#include "importers/lead_lag_colour_window.h"
-#include "importers/statcrew_import.h"
-#include "importers/xos_paste.h"
+#include "importers/espn/espn_import.h"
+#include "importers/shared/lead_lag_colour_window.h"
+#include "importers/statcrew/statcrew_import.h"
+#include "importers/xos/xos_paste.h"
 
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"

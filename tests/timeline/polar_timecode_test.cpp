@@ -5,7 +5,7 @@
 #include "blank_movie.h"
 #include "shown_timeline_fixture.h"
 
-#include "importers/polar_import.h"
+#include "importers/polar/polar_import.h"
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/media/movie_timecode.h"
 #include "platform/media/export/test_pattern_writer.h"

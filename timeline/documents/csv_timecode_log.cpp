@@ -4,7 +4,7 @@
 #include "core/text/string_files.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
-#include "importers/csv_export_accessory.h"
+#include "importers/csv/csv_export_accessory.h"
 #include "movie/timecode.h"
 #include "platform/appkit/services/local_navigation.h"
 #include "platform/appkit/controls/prompt.h"

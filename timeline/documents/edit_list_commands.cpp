@@ -1,12 +1,12 @@
 // The edit list commands of the main menu.
 #include "timeline/documents/edit_list_commands.h"
 
-#include "importers/import_failures.h"
-#include "importers/provider_files.h"
+#include "importers/shared/import_failures.h"
+#include "importers/shared/provider_files.h"
 
 #include "core/window_types.h"
-#include "importers/instance_xml_2006.h"
-#include "importers/xml_import_settings.h"
+#include "importers/edit_list/instance_xml_2006.h"
+#include "importers/shared/xml_import_settings.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/appkit/services/local_navigation.h"
 #include "platform/appkit/controls/prompt.h"

@@ -5,7 +5,7 @@
 #include "core/files/file_paths.h"
 #include "core/files/file_support.h"
 #include "core/text/translation.h"
-#include "importers/movie_package_creation.h"
+#include "importers/shared/movie_package_creation.h"
 #include "movie/movie_reference_file.h"
 #include "movie/user_data_text.h"
 #include "platform/appkit/services/user_defaults.h"

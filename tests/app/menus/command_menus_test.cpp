@@ -133,6 +133,49 @@ TEST_F(CommandMenus, DeveloperMenusAndRowsAreShownInDeveloperModeOnly)
     EXPECT_EQ(developerRowsShown, developerRows.size() + 1);
 }
 
+// File > Import lists its importers in their order, each a generic item, and each chosen item runs
+// an importer's row rather than telling the user that the command is not available.
+TEST_F(CommandMenus, ImportMenusListTheImportersInOrder)
+{
+    NSMenu* import = itemTitled(topLevelMenu("File"), "Import")->submenu();
+    ASSERT_NE(import, nullptr);
+    NSMenu* other = itemTitled(import, "Other")->submenu();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(titles(other), (std::vector<std::string>{
+        "Champion Data AFL Basic...", "Champion Data AFL Enhanced...", "Champion Data AFL Custom...",
+        "Champion Data Netball...", "Champion Data NRL...", "Opta Football...", "Opta Rugby...",
+        "Opta Rugby League ...", "NHL XML", "Synergy", "NBA XML Stats Feed...", "NBA entertainment...",
+        "Paste ESPN Web Stats...", "Paste NBA Web Stats...", "Sporting Pulse XML...", "Paste Amisco Data...",
+        "Paste Playlist Data...", "GPSports XML...", "Fairplay Rugby Data...", "Polar Heartrate Data...",
+        "Champion Data AFL rules...", "Champion Data Netball rules...", "Opta Football rules...",
+        "Tab delimited data into selected instances...", "Excel Edit List...", "Generic CSV...", "Prozone file",
+        "Paste NHL play by play web stats...", "Paste NHL shift web stats...", "Paste METI data...",
+        "Paste Laerdal debrief data...", "Paste StatCrew Stats...", "NBA Stats Data...", "Prowess Data",
+        "Prowess data 2...", "GPSports data...", "NHL EVS"}));
+    EXPECT_EQ(titles(import), (std::vector<std::string>{
+        "Quillmatch XML...", "SportVU Service...", "Transcript text file...", "Transcription text file...", "-",
+        "Other", "-", "Transcriber XML file...", "Transcription XML file...", "Stats Pack data",
+        "Test Champion Data Import v2", "-", "Set Folder for Live XML Import...", "Reload Live XML Import",
+        "SportVU Data Server..."}));
+    const auto table = MENU_MAIN__Command_Table();
+    for (NSMenu* menu : {other, import}) {
+        for (NSInteger i = 0; i < menu->numberOfItems(); ++i) {
+            NSMenuItem* item = menu->itemAtIndex(i);
+            if (!item->action() || utf8(item->action()) != "genericMainMenuItemSelected:")
+                continue;
+            SCOPED_TRACE(utf8(item->title()));
+            std::string title = utf8(item->title());
+            const auto lower = [](std::string text) {
+                std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+                return text;
+            };
+            EXPECT_TRUE(std::ranges::any_of(table, [&](const MenuCommandRow& row) {
+                return row.item && row.handler && lower(row.item) == lower(title);
+            }));
+        }
+    }
+}
+
 TEST_F(CommandMenus, KeyEquivalentsAndActions)
 {
     struct Case {

@@ -2,7 +2,7 @@
 // and the import into the front timeline with its labels and team colours.
 #include "importers/rules/prowess_import.h"
 
-#include "tests/importers/import_timelines_fixture.h"
+#include "importers/import_timelines_fixture.h"
 #include "platform/appkit/services/pasteboard.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"

@@ -3,7 +3,7 @@
 // into their timeline windows.
 #include "importers/rules/provider_importers.h"
 
-#include "tests/importers/import_timelines_fixture.h"
+#include "importers/import_timelines_fixture.h"
 #include "platform/cf/data.h"
 #include "platform/cf/plist.h"
 #include "support/environment.h"

@@ -1,7 +1,7 @@
 // The NHL XML import through scripted panels: the accessory's merge box and destination pop-up,
 // the delayed import into the chosen window, and the temporary file removed afterwards.
 #include "importers/import_timelines_fixture.h"
-#include "importers/xml_import_settings.h"
+#include "importers/shared/xml_import_settings.h"
 #include "support/environment.h"
 #include "timeline/documents/nhl_xml_import.h"
 

@@ -1,7 +1,0 @@
-#include "importers/services.h"
-
-ImporterServices& importerServices()
-{
-    static ImporterServices services;
-    return services;
-}

@@ -1,0 +1,7 @@
+#include "importers/shared/services.h"
+
+ImporterServices& importerServices()
+{
+    static ImporterServices services;
+    return services;
+}

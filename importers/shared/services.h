@@ -1,0 +1,24 @@
+// Calls from the importers into the folders above them. Each member starts with a safe default
+// and is set once at start-up by registerImporterServices (app/importer_services.h). Main thread
+// only.
+#pragma once
+
+#include "platform/toolbox/window_ref.h"
+
+#include <functional>
+#include <string>
+
+struct ImporterServices {
+    // Asks the user to link a movie to one of the import's new timelines, its window selected first;
+    // nothing is asked until set.
+    std::function<void(WindowRef timelineWindow)> askToLinkMovie = [](WindowRef) {};
+    // Opens the package and imports the XML file into its timeline, deleting the file; nothing
+    // until set.
+    std::function<void(const std::string& package, const std::string& xml)> openPackageImportingXML;
+    // "NHL XML": asks for a league game file and reads it into a new, the front or a chosen timeline
+    // window; nothing until set.
+    std::function<void()> importNHLXML = [] {};
+};
+
+// The services of this process.
+ImporterServices& importerServices();
