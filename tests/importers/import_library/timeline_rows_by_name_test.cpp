@@ -1,6 +1,6 @@
 // The rows an import finds by name: a timeline's own first row of a name, else a new row, found
 // again however many rows the table has grown to hold.
-#include "import_timelines_fixture.h"
+#include "../import_timelines_fixture.h"
 
 #include "importers/import_library/timeline_rows_by_name.h"
 #include "model/timeline/time_line.h"
