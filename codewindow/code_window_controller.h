@@ -310,4 +310,5 @@ private:
     NSRect fullScreenFormerFrame_{};
     XBFlashWindow* m_flashWindow = nullptr;
     NSNotificationCenter::Token quitToken_{};
+    NSNotificationCenter::Token buttonsUncoveredToken_{};   // Keep_Code_Buttons_Uncovered
 };

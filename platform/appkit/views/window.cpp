@@ -52,6 +52,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <typeinfo>
 
 const CFStringRef NSWindowWillCloseNotification = CFSTR("NSWindowWillCloseNotification");
@@ -503,6 +504,22 @@ private:
     QPointer<QWindow> watched_;
 };
 
+// The visible part of the screen holding the rectangle's centre (screen 0 when none); none without
+// screens.
+std::optional<NSRect> visibleFrameHolding(NSRect placed)
+{
+    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
+    if (screens.empty())
+        return std::nullopt;
+    const CGFloat midX = placed.origin.x + placed.size.width / 2;
+    const CGFloat midY = placed.origin.y + placed.size.height / 2;
+    const auto holder = std::find_if(screens.begin(), screens.end(), [&](const platform::ScreenFrames& screen) {
+        const NSRect& f = screen.frame;
+        return midX >= f.origin.x && midX < f.origin.x + f.size.width && midY >= f.origin.y && midY < f.origin.y + f.size.height;
+    });
+    return (holder != screens.end() ? *holder : screens.front()).visibleFrame;
+}
+
 }  // namespace
 
 struct NSWindow::Host {
@@ -548,19 +565,40 @@ struct NSWindow::Host {
             child->setFrameOrigin(NSMakePoint(child->frame_.origin.x + dx, child->frame_.origin.y + dy));
     }
     // A shown titled window lies with all of its toolkit window (the window manager's frame, the
-    // bars and the content) inside the visible part of its screen, as it is shown or placed.
-    static void keepFrameOnScreen(NSWindow* window)
+    // bars and the content) inside the visible part of its screen, as it is shown or placed: moved
+    // onto it, and a resizable one larger than that part made as much smaller, its top left kept,
+    // down to its smallest content. Whether its content changed size.
+    static bool keepFrameOnScreen(NSWindow* window)
     {
         if (!window->host_ || !window->visible_ || !(window->style_ & NSWindowStyleMaskTitled))
-            return;
+            return false;
         const NSRect content = window->contentRectForFrameRect(window->frame_);
         const QMargins around = gDecoration + QMargins(0, window->host_->widget->topHeight(), 0, 0);
-        const NSRect outer = NSMakeRect(content.origin.x - around.left(), content.origin.y - around.bottom(),
-                                        content.size.width + around.left() + around.right(),
-                                        content.size.height + around.top() + around.bottom());
+        NSRect outer = NSMakeRect(content.origin.x - around.left(), content.origin.y - around.bottom(),
+                                  content.size.width + around.left() + around.right(),
+                                  content.size.height + around.top() + around.bottom());
+        const std::optional<NSRect> visible = visibleFrameHolding(outer);
+        if (!visible)
+            return false;
+        const NSSize room = visible->size;
+        const CGFloat narrower = std::max<CGFloat>(0, outer.size.width - room.width);
+        const CGFloat lower = std::max<CGFloat>(0, outer.size.height - room.height);
+        NSRect frame = window->frame_;
+        if ((window->style_ & NSWindowStyleMaskResizable) && (narrower > 0 || lower > 0)) {
+            const CGFloat width = std::max(window->contentMinSize_.width, content.size.width - narrower);
+            const CGFloat height = std::max(window->contentMinSize_.height, content.size.height - lower);
+            frame = NSMakeRect(frame.origin.x, frame.origin.y + content.size.height - height,
+                               frame.size.width - (content.size.width - width), frame.size.height - (content.size.height - height));
+            outer.origin.y += content.size.height - height;
+            outer.size = NSMakeSize(outer.size.width - (content.size.width - width), outer.size.height - (content.size.height - height));
+        }
         const NSPoint inside = keptOnScreen(outer.origin, outer.size);
-        if (inside.x != outer.origin.x || inside.y != outer.origin.y)
-            takeFrame(window, NSOffsetRect(window->frame_, inside.x - outer.origin.x, inside.y - outer.origin.y));
+        frame = NSOffsetRect(frame, inside.x - outer.origin.x, inside.y - outer.origin.y);
+        if (frame == window->frame_)
+            return false;
+        const bool resized = frame.size != window->frame_.size;
+        takeFrame(window, frame);
+        return resized;
     }
     // A window hidden before the window manager has mapped it is hidden at the next turn of the
     // event loop, and not at all when shown again by then: a map, unmap and map in quick succession
@@ -610,7 +648,8 @@ struct NSWindow::Host {
     static void decorationChanged()
     {
         for (NSWindow* window : gOrder) {
-            keepFrameOnScreen(window);
+            if (keepFrameOnScreen(window))
+                window->contentSizeChanged();
             window->syncHostGeometry();
         }
     }
@@ -1147,7 +1186,8 @@ void NSWindow::setShown(bool shown)
     const bool changed = visible_ != shown;
     visible_ = shown;
     if (shown) {
-        Host::keepFrameOnScreen(this);
+        if (Host::keepFrameOnScreen(this))
+            contentSizeChanged();
         syncHostGeometry();
     }
     if (host_ && shown)
@@ -1479,17 +1519,9 @@ void NSWindow::beginSheet(NSWindow* sheet)
 // when none), so that none of its controls lie off the screen.
 NSPoint NSWindow::keptOnScreen(NSPoint origin, NSSize size)
 {
-    const std::vector<platform::ScreenFrames> screens = platform::screens().screens();
-    if (screens.empty())
-        return origin;
     const NSRect placed{origin, size};
-    const CGFloat midX = origin.x + size.width / 2;
-    const CGFloat midY = origin.y + size.height / 2;
-    const auto holder = std::find_if(screens.begin(), screens.end(), [&](const platform::ScreenFrames& screen) {
-        const NSRect& f = screen.frame;
-        return midX >= f.origin.x && midX < f.origin.x + f.size.width && midY >= f.origin.y && midY < f.origin.y + f.size.height;
-    });
-    return platform::originInside(placed, (holder != screens.end() ? *holder : screens.front()).visibleFrame);
+    const std::optional<NSRect> visible = visibleFrameHolding(placed);
+    return visible ? platform::originInside(placed, *visible) : origin;
 }
 
 void NSWindow::endSheet(NSWindow* sheet)

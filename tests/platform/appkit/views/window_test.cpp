@@ -2,6 +2,7 @@
 #include "platform/appkit/views/view_hosting.h"
 #include "platform/appkit/views/window.h"
 #include "platform/toolbox/windows/window.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +207,49 @@ TEST_F(LayerWindows, ASheetTallerThanTheRoomBelowItsWindowStaysOnTheScreen)
     const int below = host ? host->frameGeometry().bottom() - host->geometry().bottom() : 0;
     EXPECT_EQ(sheet->frame().origin.y, below) << "its bottom rests on the screen's visible bottom";
     window->endSheet(sheet);
+}
+
+TEST_F(LayerWindows, AShownWindowLiesOnTheScreenAndAResizableOneLargerThanItIsMadeToFit)
+{
+    // The toolkit's frame around a window (none without a toolkit window), the bars included.
+    const auto outer = [](NSWindow* window) {
+        const QWidget* host = platform::hostWidgetOf(window);
+        const QRect frame = host ? host->frameGeometry() : QRect();
+        const NSRect content = window->contentRectForFrameRect(window->frame());
+        return host ? NSMakeRect(frame.left(), 900 - frame.bottom() - 1, frame.width(), frame.height()) : content;
+    };
+    const NSRect visible = NSMakeRect(0, 0, 1440, 878);
+    const auto inside = [&visible](NSRect r) {
+        return r.origin.x >= visible.origin.x && r.origin.y >= visible.origin.y &&
+               r.origin.x + r.size.width <= visible.size.width && r.origin.y + r.size.height <= visible.size.height;
+    };
+    struct Case {
+        const char* what;
+        NSWindowStyleMask extra;
+        NSRect content;
+        bool keepsSize;
+    };
+    const Case cases[] = {
+        {"below the screen's bottom", NSWindowStyleMaskResizable, NSMakeRect(300, -20, 1070, 244), true},
+        {"past the right edge", 0, NSMakeRect(1000, 300, 640, 564), true},
+        {"taller than the screen", NSWindowStyleMaskResizable, NSMakeRect(0, 0, 761, 926), false},
+        {"wider than the screen", NSWindowStyleMaskResizable, NSMakeRect(0, 300, 1440, 348), false},
+    };
+    for (const Case& c : cases) {
+        auto* window = new NSWindow(c.content, NSWindowStyleMaskTitled | NSWindowStyleMaskClosable | c.extra);
+        window->orderFront();
+        // Placed again once the toolkit has learned the window manager's frame.
+        EXPECT_TRUE(testsupport::runUntil([&] { return inside(outer(window)); }, 2)) << c.what;
+        const NSSize size = window->contentRectForFrameRect(window->frame()).size;
+        EXPECT_EQ(size == c.content.size, c.keepsSize) << c.what << ": " << size.width << " x " << size.height;
+        // Placed again at its first frame while shown, it stays on the screen.
+        window->setFrame_display(window->frameRectForContentRect(c.content), false);
+        EXPECT_TRUE(inside(outer(window))) << c.what << ", placed again";
+        if (c.extra & NSWindowStyleMaskResizable) {
+            window->setContentMinSize(NSMakeSize(900, 900));   // never below its smallest size
+            window->setFrame_display(window->frameRectForContentRect(NSMakeRect(0, 0, 1000, 1000)), false);
+            EXPECT_EQ(window->contentRectForFrameRect(window->frame()).size, NSMakeSize(1000, 900)) << c.what;
+        }
+        window->close();
+    }
 }
