@@ -55,12 +55,17 @@ QTMovie* sourceQTMovie(const Time_Line__& timeline)
     return source ? source->qt_movie.get() : nullptr;
 }
 
-// Pages the timeline of the window one view width to the right without moving its movie, then
-// plays on when asked. The window is looked up again: the timeline may have closed meanwhile.
-void pageRightLater(WindowRef window, bool playOn)
+// Pages the timeline one view width to the right without moving its movie, then plays on when
+// asked. The timeline is looked up again by its window and number: it may have closed meanwhile,
+// and a timeline opened since may have its window's place.
+void pageRightLater(const Time_Line__& paged, bool playOn)
 {
-    NSTimer::scheduledTimerWithTimeInterval(kPageDelaySeconds, false, [window, playOn](NSTimer*) {
+    const WindowRef window = paged.window_ref();
+    const SInt32 number = paged.window_unique_number();
+    NSTimer::scheduledTimerWithTimeInterval(kPageDelaySeconds, false, [window, number, playOn](NSTimer*) {
         Time_Line__* timeline = timelineOfWindow(window);
+        if (timeline && timeline->window_unique_number() != number)
+            timeline = nullptr;
         Movie movie = timeline ? timeline->Get_Source_QuickTime_Movie() : nullptr;
         if (!movie)
             return;
@@ -266,7 +271,7 @@ SInt32 Scroll_right_if_playing_or_Stop_if_finished(Time_Line__& timeline, double
     const bool moreToPlay = duration > end || duration > play;
     if (!moreToPlay)
         state.c_follow_stopped_count = kFinished;
-    pageRightLater(timeline.window_ref(), moreToPlay && !timeline.is_capturing());
+    pageRightLater(timeline, moreToPlay && !timeline.is_capturing());
     guard = false;
     if (state.c_follow_saw_playing)
         state.c_stopped_at_end_while_playing = 1;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,25 @@ QImage whiteImage(int width, int height)
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(kWhite);
     return image;
+}
+
+// Each point of a path less the same point of a reference path of the same elements.
+std::vector<QPointF> pointsLess(const QPainterPath& path, const QPainterPath& reference)
+{
+    std::vector<QPointF> differences;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        EXPECT_EQ(path.elementAt(i).type, reference.elementAt(i).type) << i;
+        differences.push_back(QPointF(path.elementAt(i)) - QPointF(reference.elementAt(i)));
+    }
+    return differences;
+}
+
+double farthestOf(const std::vector<QPointF>& differences)
+{
+    double farthest = 0;
+    for (const QPointF& difference : differences)
+        farthest = std::max({farthest, std::abs(difference.x()), std::abs(difference.y())});
+    return farthest;
 }
 
 }  // namespace
@@ -185,9 +205,13 @@ TEST(PaintContext, StrokedRectanglesMatchTheSameRectangleStrokedAsAPath)
 
 // A line of text goes where QPainterPath::addText puts it, at whole and fractional origins on
 // either side of zero, whether its outline is made or reused (each case runs twice), and lines
-// of other texts or sizes in between take nothing from each other.
+// of other texts or sizes in between take nothing from each other. Qt's outline of a text is not
+// always the same: a FreeType face keeps the sub-pixel offset of the glyph it rendered last and
+// loads the next outlines with it, which moves some of their points by 1/64 px. An outline kept
+// from before a drawing may so lie that much off addText's at a point, by the same at any origin.
 TEST(TextLine, OutlineIsWhereAddTextPutsIt)
 {
+    constexpr double kOutlineUnit = 1.0 / 64;
     QFont font = QGuiApplication::font();
     struct Case {
         const char* text;
@@ -198,27 +222,39 @@ TEST(TextLine, OutlineIsWhereAddTextPutsIt)
         {"B17", 12, {0, 0}},          {"B17", 12, {3.3, 14.71}},  {"B17", 20, {3.3, 14.71}},
         {"B171", 12, {-2.49, -0.6}}, {"10017", 13, {31.999, 9.5}}, {"Row 5 ü", 13, {0.0078125, 7.2}},
     };
-    for (int pass = 0; pass < 2; ++pass)
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1) {
+            // Glyphs drawn off the pixel grid between making the outlines and reusing them.
+            QImage image = whiteImage(100, 30);
+            QPainter painter(&image);
+            font.setPixelSize(13);
+            painter.setFont(font);
+            painter.drawText(QPointF(0.3, 20), QStringLiteral("Qwerty"));
+        }
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.origin.x()) + ", " +
                          std::to_string(c.origin.y()) + ", pass " + std::to_string(pass));
             font.setPixelSize(c.pixelSize);
             const QString text = QString::fromUtf8(c.text);
-            QPainterPath expected;
+            QPainterPath expected, expectedAtZero;
             expected.addText(c.origin, font, text);
-            QPainterPath line;
+            expectedAtZero.addText(QPointF(0, 0), font, text);
+            QPainterPath line, lineAtZero;
             platform::addTextLine(line, c.origin, font, text);
+            platform::addTextLine(lineAtZero, QPointF(0, 0), font, text);
             ASSERT_GT(expected.elementCount(), 0);
             ASSERT_EQ(line.elementCount(), expected.elementCount());
-            double farthest = 0;
-            for (int i = 0; i < line.elementCount(); ++i) {
-                EXPECT_EQ(line.elementAt(i).type, expected.elementAt(i).type);
-                farthest = std::max({farthest, std::abs(line.elementAt(i).x - expected.elementAt(i).x),
-                                     std::abs(line.elementAt(i).y - expected.elementAt(i).y)});
-            }
-            EXPECT_LT(farthest, 1e-9);
+            ASSERT_EQ(lineAtZero.elementCount(), expectedAtZero.elementCount());
+            const std::vector<QPointF> apart = pointsLess(line, expected);
+            const std::vector<QPointF> apartAtZero = pointsLess(lineAtZero, expectedAtZero);
+            std::vector<QPointF> moved;
+            for (std::size_t i = 0; i < apart.size(); ++i)
+                moved.push_back(apart[i] - apartAtZero[i]);
+            EXPECT_LT(farthestOf(moved), 1e-9);
+            EXPECT_LE(farthestOf(apart), kOutlineUnit + 1e-9);
             EXPECT_EQ(line.fillRule(), expected.fillRule());
         }
+    }
     // Lines added one after another into one path, as in a wrapped text.
     QPainterPath expected;
     QPainterPath lines;
@@ -228,9 +264,5 @@ TEST(TextLine, OutlineIsWhereAddTextPutsIt)
         platform::addTextLine(lines, c.origin, font, QString::fromUtf8(c.text));
     }
     ASSERT_EQ(lines.elementCount(), expected.elementCount());
-    for (int i = 0; i < lines.elementCount(); ++i) {
-        EXPECT_EQ(lines.elementAt(i).type, expected.elementAt(i).type);
-        EXPECT_NEAR(lines.elementAt(i).x, expected.elementAt(i).x, 1e-9);
-        EXPECT_NEAR(lines.elementAt(i).y, expected.elementAt(i).y, 1e-9);
-    }
+    EXPECT_LE(farthestOf(pointsLess(lines, expected)), kOutlineUnit + 1e-9);
 }

@@ -190,14 +190,18 @@ TEST_F(ViewFollow, ThePlayHeadLineFollowsTheMovieTime)
     EXPECT_EQ(first->timeline->window_state().c_LINE_CURSOR__ns_Window->parentWindow(), first->timeline->ns_window());
 }
 
+// The page is dropped, and a timeline opened meanwhile (often in the closed window's memory) is
+// neither paged nor started.
 TEST_F(ViewFollow, ThePageOfATimelineClosedMeanwhileIsDropped)
 {
     StartMovie(first->movie());
     clock.advance(11);
     Update_Each_Timeline_LINE_and_THUMB_and_TIME_during_null(0);
     first.reset();
+    second = std::make_unique<PlayingTimeline>(folder_, 2);
     testsupport::runUntil([] { return false; }, 0.1);
-    SUCCEED();
+    EXPECT_EQ(GetMovieRate(second->movie()), 0);
+    EXPECT_EQ(second->viewStart(), 0);
 }
 
 TEST_F(ViewFollow, StartingTheAttachedMovieGoesBackToTheViewStartOnlyWhenItLoopsAndStandsAtTheEnd)
