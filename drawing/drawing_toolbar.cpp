@@ -3,6 +3,7 @@
 #include "core/cocoa_support.h"
 #include "core/text/translation.h"
 #include "drawing/services.h"
+#include "drawing/drawing_tool_kinds.h"
 #include "drawing/drawing_view.h"
 #include "drawing/properties_host.h"
 #include "drawing/sketchwork/angle_tool.h"
@@ -206,27 +207,13 @@ void KQDrawingToolbarWindowController::loadToolDefaultsIfNecessary()
 CFStringRef KQDrawingToolbarWindowController::newCurrentToolName(const ZBTool* tool)
 {
     const char* title = "Selector tool";
-    if (!tool)
-        title = "Selector tool";
-    else if (dynamic_cast<const ZBLineTool*>(tool))
-        title = "Line tool";
-    else if (dynamic_cast<const ZBSplineTool*>(tool))
-        title = "Freehand tool";
-    else if (dynamic_cast<const ZBTextTool*>(tool))
-        title = "Text tool";
-    else if (dynamic_cast<const ZBAngleTool*>(tool))
-        title = "Angle tool";
-    else if (dynamic_cast<const ZBRulerTool*>(tool))
-        title = "Ruler tool";
-    else if (dynamic_cast<const ZBEllipseTool*>(tool))
-        title = "Ellipse tool";
-    else if (dynamic_cast<const ZBRoundedRectangleTool*>(tool))
-        title = "Rounded rectangle tool";
-    else if (dynamic_cast<const ZBRectangleTool*>(tool))
-        title = "Rectangle tool";
-    else {
-        core::cocoa::assertionFailed("KQAssertNeverExecuted was executed");
-        return CFStringCreateWithUTF8("???");
+    if (tool) {
+        const auto* drawingTool = dynamic_cast<const ZBDrawingTool*>(tool);
+        if (!drawingTool) {
+            core::cocoa::assertionFailed("KQAssertNeverExecuted was executed");
+            return CFStringCreateWithUTF8("???");
+        }
+        title = drawingToolKindFacts(drawingTool->kind()).title;
     }
     NSString* translated = KQTranslate(text(title).get(), CFSTR("drawing toolbar tool name"));
     translated->retain();

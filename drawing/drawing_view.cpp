@@ -3,6 +3,7 @@
 #include "core/cocoa_support.h"
 #include "core/cocoa_extensions.h"
 #include "core/text/translation.h"
+#include "drawing/drawing_tool_kinds.h"
 #include "drawing/drawing_tool_use.h"
 #include "drawing/properties_line_endings_text_attributes.h"
 #include "drawing/sketchwork/angle_tool.h"
@@ -777,8 +778,7 @@ std::vector<ZBVisualFramedObject*> KQDrawingView::duplicateVisualObjects(const s
 
 bool KQDrawingView::canToolBeConstrainedToSquare(const ZBDrawingTool* tool)
 {
-    return dynamic_cast<const ZBRectangleTool*>(tool) || dynamic_cast<const ZBEllipseTool*>(tool) ||
-           dynamic_cast<const ZBRoundedRectangleTool*>(tool);
+    return tool && drawingToolKindFacts(tool->kind()).constrainedToSquare;
 }
 
 void KQDrawingView::useNonSelectorTool_mouseDownEvent(ZBDrawingTool* tool, const NSEvent* mouseDown)
@@ -831,22 +831,8 @@ const char* KQDrawingView::displayNameForTool(const ZBTool* tool)
 {
     if (!tool)
         return "selectorTool";
-    if (dynamic_cast<const ZBLineTool*>(tool))
-        return "lineTool";
-    if (dynamic_cast<const ZBSplineTool*>(tool))
-        return "splineTool";
-    if (dynamic_cast<const ZBTextTool*>(tool))
-        return "textTool";
-    if (dynamic_cast<const ZBAngleTool*>(tool))
-        return "angleTool";
-    if (dynamic_cast<const ZBRulerTool*>(tool))
-        return "rulerTool";
-    if (dynamic_cast<const ZBEllipseTool*>(tool))
-        return "ellipseTool";
-    if (dynamic_cast<const ZBRoundedRectangleTool*>(tool))
-        return "roundedRectangleTool";
-    if (dynamic_cast<const ZBRectangleTool*>(tool))
-        return "rectangleTool";
+    if (const auto* drawingTool = dynamic_cast<const ZBDrawingTool*>(tool))
+        return drawingToolKindFacts(drawingTool->kind()).analyticsName;
     core::cocoa::assertionFailed("unspecifiedTool");
     return "unspecifiedTool";
 }

@@ -24,6 +24,7 @@ protected:
 
 class SKETCHWORK_EXPORT ZBAngleTool : public ZBLineTool {
 public:
+    ZBDrawingToolKind kind() const override { return ZBDrawingToolKind::angle; }
     ZBFramedObject* newDefaultModelObject() const override;
     ZBAngle* angleModelObject() { return dynamic_cast<ZBAngle*>(modelObject()); }
     void setAngleModelObject(ZBAngle* object) { setModelObject(object); }

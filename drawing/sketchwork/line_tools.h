@@ -38,6 +38,7 @@ class SKETCHWORK_EXPORT ZBLineTool : public ZBStrokeTool {
 public:
     ZBLineTool() = default;
     ~ZBLineTool() override;
+    ZBDrawingToolKind kind() const override { return ZBDrawingToolKind::line; }
 
     ZBFramedObject* newDefaultModelObject() const override;
     ZBStrokedLine* lineToolModelObject() { return dynamic_cast<ZBStrokedLine*>(modelObject()); }
@@ -63,6 +64,7 @@ private:
 
 class SKETCHWORK_EXPORT ZBRulerTool : public ZBLineTool {
 public:
+    ZBDrawingToolKind kind() const override { return ZBDrawingToolKind::ruler; }
     ZBFramedObject* newDefaultModelObject() const override;
     ZBRuler* rulerModelObject() { return dynamic_cast<ZBRuler*>(modelObject()); }
     void setRulerModelObject(ZBRuler* object) { setModelObject(object); }

@@ -62,15 +62,22 @@ private:
     std::vector<NSNotificationCenter::Token> observations_;
 };
 
-class SKETCHWORK_EXPORT ZBRectangleTool : public ZBShapeTool {};
+class SKETCHWORK_EXPORT ZBRectangleTool : public ZBShapeTool {
+public:
+    ZBDrawingToolKind kind() const override { return ZBDrawingToolKind::rectangle; }
+};
 
 class SKETCHWORK_EXPORT ZBEllipseTool : public ZBShapeTool {
+public:
+    ZBDrawingToolKind kind() const override { return ZBDrawingToolKind::ellipse; }
+
 protected:
     SInt32 defaultShape() const override { return ZBShapeEllipse; }
 };
 
 class SKETCHWORK_EXPORT ZBRoundedRectangleTool : public ZBShapeTool {
 public:
+    ZBDrawingToolKind kind() const override { return ZBDrawingToolKind::roundedRectangle; }
     void toolDraggingDidStartAtPoint_withModifierFlags(CGPoint point, UInt64 flags) override;
     void toolDraggingAtPoint_withModifierFlags(CGPoint point, UInt64 flags) override;
     void toolDraggingDidEndAtPoint(CGPoint point) override;

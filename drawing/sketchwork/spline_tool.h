@@ -7,6 +7,7 @@
 
 class SKETCHWORK_EXPORT ZBSplineTool : public ZBLineTool {
 public:
+    ZBDrawingToolKind kind() const override { return ZBDrawingToolKind::spline; }
     ZBFramedObject* newDefaultModelObject() const override;
     ZBFreehandToolModelObject* freehandToolModelObject()
     {

@@ -27,6 +27,7 @@ class SKETCHWORK_EXPORT ZBTextTool : public ZBDrawingTool {
 public:
     ZBTextTool() = default;
     ~ZBTextTool() override;
+    ZBDrawingToolKind kind() const override { return ZBDrawingToolKind::text; }
 
     ZBFramedObject* newDefaultModelObject() const override;
     ZBTextToolModelObject* textToolModelObject() { return static_cast<ZBTextToolModelObject*>(modelObject()); }

@@ -13,6 +13,8 @@
 #include "drawing/sketchwork/visual/visual_object.h"
 #include "platform/cf/keyed_archive.h"
 
+#include <cstddef>
+
 class NSCursor;
 class ZBColor;
 class ZBDrawing;
@@ -25,6 +27,10 @@ SKETCHWORK_EXPORT extern const double ZBToolObjectZPozition;              // 1,0
 SKETCHWORK_EXPORT extern const double ZBDrawingObjectDefaultZPosition;    // 0
 // Posted by no part of the library; ZBVisualTool redraws on it.
 SKETCHWORK_EXPORT extern const CFStringRef ZBToolDidChangeNotification;
+
+// The drawing tools, one kind per tool class; the drawing tool kit holds one tool of each kind.
+enum class ZBDrawingToolKind { line, text, angle, ruler, spline, ellipse, rectangle, roundedRectangle };
+inline constexpr std::size_t ZBDrawingToolKindCount = 8;
 
 class SKETCHWORK_EXPORT ZBDrawingToolDelegate {
 public:
@@ -109,6 +115,8 @@ public:
 
     // The default colour of the tools' settings: opaque yellow, one shared object.
     static ZBColor* defaultColor();
+    // Each tool class states its own kind.
+    virtual ZBDrawingToolKind kind() const = 0;
 
     // A new object of the tool's kind set up from the settings (the caller releases it); null here.
     virtual ZBFramedObject* newDrawingObjectWithHitPoint(CGPoint point);

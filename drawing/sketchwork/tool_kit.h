@@ -41,6 +41,7 @@ private:
 class SKETCHWORK_EXPORT ZBDrawingToolKit : public ZBToolKit {
 public:
     enum Slot { line, text, angle, ruler, spline, ellipse, rectangle, roundedRectangle, slotCount };
+    static_assert(slotCount == ZBDrawingToolKindCount, "a slot for each kind of drawing tool");
 
     ZBDrawingToolKit();
     // Made on first use; lives for the process.

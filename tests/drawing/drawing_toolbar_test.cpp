@@ -10,6 +10,7 @@
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/appkit/views/window.h"
+#include "platform/cf/string.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,36 @@ TEST_F(DrawingToolbar, AToolChosenOnceServesOnceAndChosenTwiceStaysLocked)
 
 // Closing the palette's window as its close box would (the Close command, a quit that is then
 // cancelled) hides the palette and keeps its window: the palette shows again when asked.
+// Each tool has its own inspector title, analytics name and square rule, also the tools whose
+// classes derive from the line tool's.
+TEST_F(DrawingToolbar, EachToolIsNamedAsItsOwnKind)
+{
+    ZBDrawingToolKit* kit = palette->toolkit();
+    const struct {
+        ZBDrawingTool* tool;
+        const char* title;
+        const char* analyticsName;
+        bool square;
+    } cases[] = {
+        {nullptr, "Selector tool", "selectorTool", false},
+        {kit->lineTool(), "Line tool", "lineTool", false},
+        {kit->splineTool(), "Freehand tool", "splineTool", false},
+        {kit->textTool(), "Text tool", "textTool", false},
+        {kit->angleTool(), "Angle tool", "angleTool", false},
+        {kit->rulerTool(), "Ruler tool", "rulerTool", false},
+        {kit->ellipseTool(), "Ellipse tool", "ellipseTool", true},
+        {kit->rectangleTool(), "Rectangle tool", "rectangleTool", true},
+        {kit->roundedRectangleTool(), "Rounded rectangle tool", "roundedRectangleTool", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const auto title = CFRef<CFStringRef>::adopt(KQDrawingToolbarWindowController::newCurrentToolName(c.tool));
+        EXPECT_EQ(CFStringToUTF8(title.get()), c.title);
+        EXPECT_STREQ(KQDrawingView::displayNameForTool(c.tool), c.analyticsName);
+        EXPECT_EQ(KQDrawingView::canToolBeConstrainedToSquare(c.tool), c.square);
+    }
+}
+
 TEST_F(DrawingToolbar, ClosingItsWindowHidesThePaletteWhichShowsAgainLater)
 {
     NSWindow* window = palette->window();

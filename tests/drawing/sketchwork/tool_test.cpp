@@ -29,6 +29,8 @@ using sketchworktest::NotificationCounter;
 // A drag-only tool of plain framed objects, to show the base protocol without a kind's rules.
 class FrameTool : public ZBDrawingTool {
 public:
+    // Every tool class states a kind; the base protocol does not read it.
+    ZBDrawingToolKind kind() const override { return ZBDrawingToolKind::rectangle; }
     ZBFramedObject* newDrawingObjectWithHitPoint(CGPoint point) override
     {
         return new ZBFramedObject(CGRectMake(point.x, point.y, 0, 0));
