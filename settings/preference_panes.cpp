@@ -9,6 +9,7 @@
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
+#include "settings/flag_preferences.h"
 #include "settings/services.h"
 #include "core/logging.h"
 #include "ui/preferences/preference_panes.h"
@@ -575,6 +576,16 @@ KQStorePane::KQStorePane(const char* storePane, const char* nibName)
 KQPaneSlot::KQPaneSlot(const char* nibName)
     : KQPreferencePane("", nibName, std::span<const PaneControl>{})
 {
+}
+
+KQFlaggingPane::KQFlaggingPane() : KQPaneSlot("pref_Flagging") {}
+
+KQFlaggingPane::~KQFlaggingPane() = default;
+
+void KQFlaggingPane::loadView()
+{
+    controller_ = std::make_unique<pref_Flagging_controller>();
+    setView(controller_->view());
 }
 
 KQPreferencePane* makePreferencePane(const char* slotName)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 // "Capture": the pane's switches and fields, the quick-capture folder, and two menus of the
 // longest and shortest movie segment of a recording, shown by menu index and stored in seconds.
@@ -158,6 +159,22 @@ public:
 class KQPaneSlot : public KQPreferencePane {
 public:
     explicit KQPaneSlot(const char* nibName);
+};
+
+class pref_Flagging_controller;
+
+// "Flagging": hosts the view of a flag list editor, made with the pane's view. OK, Cancel and
+// Default leave the list and the flagging switch alone: the editor stores every edit as it is made.
+class KQFlaggingPane : public KQPaneSlot {
+public:
+    KQFlaggingPane();
+    ~KQFlaggingPane() override;
+    void loadView() override;
+    // The editor, once the view is loaded; null before.
+    pref_Flagging_controller* controller() const { return controller_.get(); }
+
+private:
+    std::unique_ptr<pref_Flagging_controller> controller_;
 };
 
 // The slot's pane built above the preferences window (SettingsServices::panes), new, or an empty

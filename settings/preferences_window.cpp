@@ -128,7 +128,7 @@ void preferences_WX::buildList()
         UInt32 icon;
         KQPreferencePane* (*make)();
     };
-    // The flagging, remote and developer panes are built above the window: their rows hold slots;
+    // The remote and developer panes are built above the window: their rows hold slots;
     // the Movies pane gets its hotkey buttons there. The developer pane is listed in developer mode
     // only.
     static const Pane kPanes[] = {
@@ -139,7 +139,7 @@ void preferences_WX::buildList()
         {"Timelines", "icon-preferences-timelines.png", 0, []() -> KQPreferencePane* { return new pref_timeline_WX(); }},
         {"Overlay text", "icon-preferences-text-overlay.png", 0,
          []() -> KQPreferencePane* { return new pref_Overlay_text_controller(); }},
-        {"Flagging", "icon-preferences-flagging.png", 0, []() -> KQPreferencePane* { return makePreferencePane("pref_Flagging"); }},
+        {"Flagging", "icon-preferences-flagging.png", 0, []() -> KQPreferencePane* { return new KQFlaggingPane(); }},
         {"Communications", "", fourCharacters("gnet"),
          []() -> KQPreferencePane* { return new pref_communication_WX(); }},
         {"Share", "icon-preferences-share.png", 0, []() -> KQPreferencePane* { return new pref_web_WX(); }},

@@ -35,6 +35,7 @@
 #include "movie/movie_reference_file.h"
 #include "spreadsheet/printing.h"
 #include "movie/movie_control.h"
+#include "movie/track_queries.h"
 #include "movie/user_data_text.h"
 #include "moviewindow/keyboard_control.h"
 #include "moviewindow/movie_window_sizes.h"
@@ -624,6 +625,8 @@ SInt32 Capture_VX2_class__::Combine_Saved_Movies_to_make_Index(QTMovie& index)
                         .get());
             continue;
         }
+        if (Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Capture"), CFSTR("equalize_video_and_sound_tracks_when_capturing")))
+            std::ignore = Equalise_all_video_and_sound_track_durations_if_difference_is_less_than(part->quickTimeMovie(), 0.01);
         std::ignore = Reset_Track_Dimensions(part->quickTimeMovie(), source_video_bounds);
         const QTTime length = part->duration();
         index.insertSegmentOfMovie_timeRange_atTime(part, QTMakeTimeRange(QTMakeTime(0, length.timeScale), length),

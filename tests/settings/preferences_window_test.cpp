@@ -2,6 +2,7 @@
 // its store key with the key's own type, Cancel and the close box put edits back, Default resets
 // the shown pane, OK saves, and the folder pop-up offers the capture package.
 #include "settings/communication_pane.h"
+#include "settings/flag_preferences.h"
 #include "settings/folder_popups.h"
 #include "settings/preference_panes.h"
 #include "settings/preferences_window.h"
@@ -523,6 +524,62 @@ TEST_F(PreferencesWindow, FolderPopUpOffersTheCapturePackage)
     none->setFolder_path(nullptr);
     EXPECT_EQ(text(none->save_folder_name().get()), "No folder selected");
     EXPECT_FALSE(none->validateMenuItem(NSPopUpButton_selectFolder_WX::kOpenSelectedFolderItem));
+}
+
+// The user's click on the button of the view tree with the title.
+void clickButtonTitled(NSView* root, const char* title)
+{
+    for (NSView* view : root->subviews()) {
+        auto* button = dynamic_cast<NSButton*>(view);
+        if (button && text(button->title()) == title) {
+            button->performClick();
+            return;
+        }
+    }
+    ADD_FAILURE() << "no button " << title;
+}
+
+CFStringRef flagName(CFArrayRef list, CFIndex row)
+{
+    const auto* flag = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(list, row));
+    return static_cast<CFStringRef>(CFDictionaryGetValue(flag, CFSTR("flag")));
+}
+
+TEST_F(PreferencesWindow, FlaggingPaneShowsTheFlagTableAndStoresEveryEditPastCancel)
+{
+    preferences_WX* window = openOn("Flagging");
+    auto* pane = dynamic_cast<KQFlaggingPane*>(paneOf(window));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->controller(), nullptr);
+    my_hotkey_table* table = pane->controller()->tableView();
+    EXPECT_EQ(table->window(), window->window());
+    EXPECT_EQ(table->tableColumns().size(), std::size(kFlagColumns));
+    EXPECT_EQ(table->numberOfRows(), 0);
+
+    clickButtonTitled(pane->view(), "Add");
+    CFArrayRef list = Prefs::sharedQuillmatch_Preferences()->flagging_array();
+    ASSERT_EQ(CFArrayGetCount(list), 1);
+    EXPECT_EQ(table->numberOfRows(), 1);
+    EXPECT_EQ(text(flagName(list, 0)), "flag1");
+    const auto* flag = static_cast<CFDictionaryRef>(CFArrayGetValueAtIndex(list, 0));
+    for (const char* key : {"notes", "sorter", "organiser"})
+        EXPECT_EQ(CFDictionaryGetValue(flag, cfText(key).get()), kCFBooleanFalse) << key;
+
+    pane->controller()->tableView_setObjectValue_forTableColumn_row(table, CFSTR("Turnover"), table->tableColumns()[0].get(), 0);
+    EXPECT_EQ(text(flagName(list, 0)), "Turnover");
+    clickButtonTitled(pane->view(), "Enable flagging");
+    EXPECT_TRUE(Prefs::sharedQuillmatch_Preferences()->flagging_enabled());
+
+    // Cancel undoes nothing here: the list and the switch were stored as they were edited.
+    window->my_cancel(nullptr);
+    EXPECT_FALSE(window->window()->isVisible());
+    EXPECT_EQ(text(flagName(list, 0)), "Turnover");
+    preferences_WX::discardShared();
+    Prefs::discardShared();
+    CFArrayRef restarted = Prefs::sharedQuillmatch_Preferences()->flagging_array();
+    ASSERT_EQ(CFArrayGetCount(restarted), 1);
+    EXPECT_EQ(text(flagName(restarted, 0)), "Turnover");
+    EXPECT_TRUE(Prefs::sharedQuillmatch_Preferences()->flagging_enabled());
 }
 
 } // namespace

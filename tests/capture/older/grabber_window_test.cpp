@@ -21,6 +21,7 @@
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/services/timer.h"
 #include "platform/cf/url.h"
+#include "platform/media/export/test_pattern_writer.h"
 #include "platform/media/qtmovie.h"
 #include "platform/toolbox/events.h"
 #include "remote/command_packet.h"
@@ -43,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -982,3 +984,58 @@ TEST_F(GrabberWindowTest, TheSizeItemsNameTheSizesOfThePicture)
 }
 
 }  // namespace
+
+namespace {
+
+// A movie part of a video track of 10 s and a sound track 0.5 % longer, over a test pattern.
+std::string writeUnevenPart(const fs::path& folder)
+{
+    const fs::path pattern = folder / "pattern.mov";
+    EXPECT_TRUE(platform::media::WriteTestPatternMovie(pattern.string(), {}));
+    std::ostringstream json;
+    json << R"({"format": "Quillmatch reference movie", "version": 1, "timeScale": 600, "box": [0, 0, 120, 160],)"
+         << R"( "userData": [], "tracks": [)";
+    const std::pair<OSType, SInt64> tracks[] = {{VideoMediaType, 6000}, {SoundMediaType, 6030}};
+    for (std::size_t i = 0; i < std::size(tracks); ++i)
+        json << (i ? ", " : "") << R"({"mediaType": )" << tracks[i].first
+             << R"(, "sourceWidth": 160, "sourceHeight": 120, "layer": 0, "userData": [], "edits": [{"duration": )"
+             << tracks[i].second << R"(, "source": "pattern.mov", "absoluteSource": ")" << pattern.string()
+             << R"(", "stream": 0, "timeBase": [1, 600], "mediaStart": 0}]})";
+    json << "]}";
+    const fs::path part = folder / "captured movie part 0001";
+    std::ofstream(part) << json.str();
+    return part.string();
+}
+
+TimeValue soundDuration(Movie movie)
+{
+    for (long i = 1; i <= GetMovieTrackCount(movie); ++i)
+        if (GetTrackMediaType(GetMovieIndTrack(movie, i)) == SoundMediaType)
+            return GetTrackDuration(GetMovieIndTrack(movie, i));
+    return -1;
+}
+
+}  // namespace
+
+TEST_F(GrabberWindowTest, JoiningEqualisesTheSoundTrackOfAPartWhenThePreferenceIsOn)
+{
+    Capture_VX2_class__* window = openWindow();
+    ASSERT_NE(window, nullptr);
+    std::string pattern = (fs::temp_directory_path() / "grabber_equalise_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const std::string part = writeUnevenPart(folder);
+    for (const bool equalise : {false, true}) {
+        const ScopedPreference preference(CFSTR("Capture"), CFSTR("equalize_video_and_sound_tracks_when_capturing"), equalise);
+        window->movie_parts.reset();
+        window->movie_parts.Add_Movie_Parts_capturing_Struct();
+        ASSERT_EQ(window->movie_parts.Store_FFSpec_for_Movie_Part(part), 0);
+        const fs::path indexPath = folder / (equalise ? "equalised.mov" : "as recorded.mov");
+        const auto index = CFRef<QTMovie*>::adopt(
+            QTMovie::newMovieToWritableFile(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(indexPath.string())).get()));
+        ASSERT_NE(index.get(), nullptr);
+        EXPECT_EQ(window->Combine_Saved_Movies_to_make_Index(*index), 0);
+        EXPECT_EQ(soundDuration(index->quickTimeMovie()), equalise ? 6000 : 6030) << equalise;
+    }
+    fs::remove_all(folder);
+}
