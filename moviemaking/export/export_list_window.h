@@ -67,6 +67,8 @@ public:
     void remove_export();
     // The row's menu is about to show: the row is selected unless it already is.
     void selectForMenu(UInt32 exportId);
+    // True from a row's adding until the window shows itself a moment later.
+    bool appearanceDue() const { return appearance_ != nullptr; }
 
 private:
     void makeWindow();

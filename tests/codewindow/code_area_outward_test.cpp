@@ -2,6 +2,7 @@
 // automated tests see of it.
 #include "codewindow/code_button_info_mode.h"
 #include "two_code_windows.h"
+#include "platform/appkit/event_pump.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,9 @@ TEST_F(CodeAreaOutward, InspectorShowsTheAreasModeWhileTheCodeWindowIsKey)
     copy_.window->makeKeyAndOrderFront();
     EXPECT_EQ(inspector->mode(), copy_.controller->p_codeArea()->inspectorMode());
     inspector->orderOut();
+    // A window hidden before it was mapped is hidden at the run loop's next turn: this test's,
+    // not the next test's, where the focus it hands on would close an open menu.
+    platform::eventPump().processPendingEvents();
 }
 
 TEST_F(CodeAreaOutward, ModeFloatsAboveTheCodeWindowAndFollowsItsLevel)

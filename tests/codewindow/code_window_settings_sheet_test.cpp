@@ -8,6 +8,7 @@
 #include "platform/appkit/image.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/event_pump.h"
 #include "support/environment.h"
 
 #include <filesystem>
@@ -22,6 +23,16 @@ protected:
         NSToolbarItem* item = window_->toolbar()->itemWithIdentifier(CFSTR("CodeWindowController_XB.toolbar.settings"));
         EXPECT_TRUE(item && item->performClick());
         return controller_->p_settingsSheet();
+    }
+    // Closes the sheet and the colour panel its well opened, and lets the run loop turn once as it
+    // would after the analyst's click: a sheet hidden before it was mapped is hidden at that turn,
+    // which would otherwise come in the next test's first waiting loop and close its open menu.
+    void close(XBCodeWindowSettingsSheetController* sheet)
+    {
+        sheet->tryToPerform_with(CFSTR("closeSheet:"), nullptr);
+        if (NSColorPanel::sharedColorPanelExists())
+            NSColorPanel::sharedColorPanel()->orderOut();
+        platform::eventPump().processPendingEvents();
     }
     void answerOpen(bool confirmed, const std::string& path)
     {
@@ -64,7 +75,7 @@ TEST_F(CodeWindowSettingsSheet, TheSheetEditsTheDocumentAndClosesFromTheToolbar)
     sheet->guidesCheck()->performClick();
     EXPECT_TRUE(document_->showIPadGuides());
 
-    sheet->tryToPerform_with(CFSTR("closeSheet:"), nullptr);
+    close(sheet);
     EXPECT_EQ(window_->attachedSheet(), nullptr);
     EXPECT_EQ(controller_->p_settingsSheet(), nullptr);
 }
@@ -88,7 +99,7 @@ TEST_F(CodeWindowSettingsSheet, TheImageChooserSetsOrKeepsTheImage)
     sheet->chooseBackgroundImage(nullptr);
     EXPECT_EQ(document_->backgroundImage(), nullptr) << "a file that is no image leaves none";
     std::filesystem::remove(notImage);
-    sheet->closeSheet(nullptr);
+    close(sheet);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "codewindow/mass_rename.h"
 #include "codewindow/shown_code_window.h"
 #include "platform/appkit/controls/toolbar.h"
+#include "platform/appkit/event_pump.h"
 #include "support/default_button_press.h"
 
 #include <functional>
@@ -56,5 +57,8 @@ TEST_F(SheetDefaultButton, ReturnAndEnterPressItOnceInEachSheet)
             ASSERT_NE(sheet, nullptr);
             EXPECT_EQ(testsupport::actionsSentByReturn(sheet, key), 1);
             row.close();
+            // A sheet hidden before it was mapped is hidden at the run loop's next turn: this
+            // test's, not the next test's, where it would close an open menu.
+            platform::eventPump().processPendingEvents();
         }
 }
