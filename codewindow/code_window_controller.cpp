@@ -3,7 +3,6 @@
 #include "ui/named_actions.h"
 
 #include "codewindow/code_area_control.h"
-#include "codewindow/code_buttons_uncovered.h"
 #include "codewindow/code_button.h"
 #include "codewindow/code_coding_target.h"
 #include "codewindow/code_window_document.h"
@@ -158,7 +157,6 @@ CodeWindowController_XB::~CodeWindowController_XB()
         }
     prv_stopObservingRecorders();
     prv_stopObservingForValidation();
-    NSNotificationCenter::defaultCenter()->removeObserver(buttonsUncoveredToken_);
     setP_codeArea(nullptr);
     setDocument(nullptr);
     unbind(m_buttonArrayController, NSContentArrayBinding);
@@ -286,7 +284,6 @@ void CodeWindowController_XB::windowDidLoad()
     static_cast<CodeWindow_XB*>(window)->setWindowType(CODE_WINDOW_2);
     prv_observeRecorders();
     prv_observeForValidation();
-    buttonsUncoveredToken_ = Keep_Code_Buttons_Uncovered(window);
     prv_validateToolbarItems();
     if (g_CAPTURING_HD)
         switchToMode_affectFrontTimeline(CodeWindowModeCapture_XB, true);
@@ -359,7 +356,6 @@ void CodeWindowController_XB::windowWillClose(NSWindow*)
     htmlExportController_.reset();
     prv_stopObservingRecorders();
     prv_stopObservingForValidation();
-    NSNotificationCenter::defaultCenter()->removeObserver(buttonsUncoveredToken_);
     setP_codeArea(nullptr);
 }
 

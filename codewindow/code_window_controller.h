@@ -310,5 +310,4 @@ private:
     NSRect fullScreenFormerFrame_{};
     XBFlashWindow* m_flashWindow = nullptr;
     NSNotificationCenter::Token quitToken_{};
-    NSNotificationCenter::Token buttonsUncoveredToken_{};   // Keep_Code_Buttons_Uncovered
 };

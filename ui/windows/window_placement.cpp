@@ -91,18 +91,13 @@ Rect WINDOW__Get_Screen_Rect(WindowRef window)
 
 void WINDOW__Move_Clear_Of_Windows(WindowRef window, const std::vector<WindowRef>& kept, bool mayShrink)
 {
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host)
+        return;
     std::vector<Rect> keptRects;
     for (WindowRef other : kept)
         if (other != window && IsValidWindowPtr(other) && IsWindowVisible(other))
             keptRects.push_back(WINDOW__Get_Screen_Rect(other));
-    WINDOW__Move_Clear_Of_Rects(window, keptRects, mayShrink);
-}
-
-void WINDOW__Move_Clear_Of_Rects(WindowRef window, const std::vector<Rect>& keptRects, bool mayShrink)
-{
-    NSWindow* host = NSWindow::fromWindowRef(window);
-    if (!host)
-        return;
     const Rect now = WINDOW__Get_Screen_Rect(window);
     const SInt32 screen = std::max<SInt32>(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(host), 0);
     const Rect area = Get_Available_Window_Position_Rect_For_DisplayID(static_cast<UInt32>(screen));
