@@ -585,12 +585,10 @@ struct NSWindow::Host {
         const CGFloat lower = std::max<CGFloat>(0, outer.size.height - room.height);
         NSRect frame = window->frame_;
         if ((window->style_ & NSWindowStyleMaskResizable) && (narrower > 0 || lower > 0)) {
-            const CGFloat width = std::max(window->contentMinSize_.width, content.size.width - narrower);
-            const CGFloat height = std::max(window->contentMinSize_.height, content.size.height - lower);
-            frame = NSMakeRect(frame.origin.x, frame.origin.y + content.size.height - height,
-                               frame.size.width - (content.size.width - width), frame.size.height - (content.size.height - height));
-            outer.origin.y += content.size.height - height;
-            outer.size = NSMakeSize(outer.size.width - (content.size.width - width), outer.size.height - (content.size.height - height));
+            const CGFloat dw = content.size.width - std::max(window->contentMinSize_.width, content.size.width - narrower);
+            const CGFloat dh = content.size.height - std::max(window->contentMinSize_.height, content.size.height - lower);
+            frame = NSMakeRect(frame.origin.x, frame.origin.y + dh, frame.size.width - dw, frame.size.height - dh);
+            outer = NSMakeRect(outer.origin.x, outer.origin.y + dh, outer.size.width - dw, outer.size.height - dh);
         }
         const NSPoint inside = keptOnScreen(outer.origin, outer.size);
         frame = NSOffsetRect(frame, inside.x - outer.origin.x, inside.y - outer.origin.y);
