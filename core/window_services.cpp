@@ -55,6 +55,11 @@ void closeAndDispose(NSWindow* window)
 
 }  // namespace
 
+SInt32 Window_Type(WindowRef window)
+{
+    return coreServices().windowType_F(window);
+}
+
 Boolean Window_Exists(WindowRef window)
 {
     return IsValidWindowPtr(window);

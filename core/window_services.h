@@ -16,6 +16,9 @@ enum : OSType {
     kPlainCarbonPropertyValue = 0x5445445F,     // 'TED_'
 };
 
+// The registered type of a window (window_types.h), 0 when it has none.
+SInt32 Window_Type(WindowRef window);
+
 // 1 while the window still exists (is live), 0 for null or any other window.
 Boolean Window_Exists(WindowRef window);
 Boolean Window_Exists(NSWindow* window);

@@ -2,7 +2,7 @@
 
 #include "core/console.h"
 #include "core/drawing_host.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/input_loops.h"
 #include "core/input_state.h"
 #include "core/numeric.h"
@@ -68,7 +68,7 @@ void Leak_memory()
         // Leaked on purpose: the growth is watched with outside tools.
         new char[kLeakBlockBytes]();
         platform::eventPump().sleep(kTick);
-        coreServices().Handle_Event__Get_and_Send_EVENT(0);
+        core::handleNextEvent(0);
     }
 }
 
@@ -138,7 +138,7 @@ void KQTestCreatingAnNSImageFromAnNSWindow()
     }
     Flush_Window_Port(window->windowRef_());
     for (int i = 0; i < 10; ++i)
-        coreServices().Handle_Event__Get_and_Send_EVENT(0.0001);
+        core::handleNextEvent(0.0001);
     if (!NSWindow::isLive(window))
         return;
     CGImageRef image = CGWindowListCreateImage(window);

@@ -2,7 +2,7 @@
 
 #include "core/rectangles.h"
 #include "core/console.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/input_loops.h"
 #include "core/input_state.h"
 #include "core/numeric.h"
@@ -404,6 +404,6 @@ SInt32 COCOA__Demo_Draw_NSImage_in_NSGraphicsContext()
     drawReducedPicture(icon.get());
     drawPasteboardPictures();
     Flush_Window_Port(window);
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "core/files/file_existence.h"
 #include "core/files/file_extensions.h"
 #include "core/files/file_paths.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/input_state.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
@@ -360,7 +360,7 @@ SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long, ConstStr255Param 
     const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
     if (answer.confirmed && !answer.path.empty())
         openChosen(answer.path, fss, dontOpen);
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     return 0;
 }
 

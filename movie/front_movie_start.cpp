@@ -2,7 +2,8 @@
 #include "movie/front_movie_start.h"
 
 #include "core/drawing_host.h"
-#include "core/services.h"
+#include "core/event_pump.h"
+#include "core/window_services.h"
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
@@ -178,7 +179,7 @@ SInt32 Play_Front_Movie_single_frame_forwards_or_backwards(SInt32 direction)
     double clock = Secs();
     QTMovie_play::kqSetRateOrPlay(qtMovie, static_cast<float>(direction));
     for (;;) {
-        coreServices().Handle_Event__Get_and_Send_EVENT(kEventWait);
+        core::handleNextEvent(kEventWait);
         if (!NSWindow::fromWindowRef(window))
             break;
         const SInt32 down = Get_Key_Down_Now();

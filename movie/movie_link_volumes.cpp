@@ -5,7 +5,7 @@
 #include "core/error_log.h"
 #include "core/files/file_existence.h"
 #include "core/files/file_paths.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/input_state.h"
 #include "core/text/translation.h"
 #include "movie/link_search_progress_window.h"
@@ -93,7 +93,7 @@ void walk(const fs::path& folder, FSVolumeRefNum volume, SInt32 maxDepth, const 
 {
     if (matchSet() || Escape_Key() || g_SKIP_Scanning__current_volume || g_STOP_Scanning__for_movie_links)
         return;
-    coreServices().Handle_Event__Get_and_Send_EVENT(0.0001);
+    core::handleNextEvent(0.0001);
     if (s_recursion_level >= maxDepth)
         return;
     ++s_recursion_level;

@@ -5,7 +5,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/window_types.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_display_state.h"
@@ -393,7 +393,7 @@ void KQSynchronizeFullScreenMovieWithInstanceMovieTime(NSWindow* window)
             if (!target || !target->qt_Movie_MD)
                 break;
             target->qt_Movie_MD->setCurrentTime(time);
-            coreServices().Handle_Event__Get_and_Send_EVENT(kSynchroniseEventWait);
+            core::handleNextEvent(kSynchroniseEventWait);
             if (!NSWindow::isLive(fullScreen) || !NSWindow::isLive(window))
                 break;
         }

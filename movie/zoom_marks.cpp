@@ -1,6 +1,6 @@
 #include "movie/zoom_marks.h"
 
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "movie/spliced_tracks.h"
 #include "movie/user_data_text.h"
 #include "platform/cf/developer_log.h"
@@ -177,7 +177,7 @@ SInt32 USER_DATA_TEXT__ZOOM_TRACK__KQ_Only_zoomed_in_on_this_stack_for_normal_ke
         USER_DATA_TEXT__Set_Movie_Track_Text(track, kZoomMark, 0);
         USER_DATA_TEXT__Set_Movie_Track_Text(track, kClapperMark, 0);
     }
-    coreServices().Handle_Event__Get_and_Send_EVENT(kSettleSeconds);
+    core::handleNextEvent(kSettleSeconds);
     return 0;
 }
 

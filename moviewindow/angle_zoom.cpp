@@ -1,7 +1,7 @@
 #include "angle_zoom.h"
 
 #include "movie/services.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/window_types.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
@@ -191,7 +191,7 @@ SInt32 MOVIE_RESIZE__Zoom_in_on_track__1108__v2(Movie movie, bool wasPlaying, Wi
     if (wasPlaying)
         StartMovie(movie);
     if (keepUserData) {
-        coreServices().Handle_Event__Get_and_Send_EVENT(kSettleSeconds);
+        core::handleNextEvent(kSettleSeconds);
         SCREEN__MOVIE_RESIZE__SHRINK_movie_until_it_fits_on_best_screen(window);
     }
     return 0;

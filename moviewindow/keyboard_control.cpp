@@ -3,7 +3,7 @@
 
 #include "moviewindow/services.h"
 #include "model/capture/legacy_capture_state.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
@@ -152,8 +152,8 @@ WindowRef frontMovieWindow()
 
 void dispatchTwoEvents()
 {
-    coreServices().Handle_Event__Get_and_Send_EVENT(kEventWait);
-    coreServices().Handle_Event__Get_and_Send_EVENT(kEventWait);
+    core::handleNextEvent(kEventWait);
+    core::handleNextEvent(kEventWait);
 }
 
 // One frame of the front movie in the direction, then the pause that the modifiers ask for.
@@ -384,7 +384,7 @@ SInt32 ARROW_KEYS__Do_Up_Arrow_for_front_Movie()
         GetMovieActiveSegment_(movie, &start, &duration);
         SetMovieTimeValue(movie, start);
     }
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     MOVIE__Start_Movie_with_restart(qtMovie, movie);
     sg_last_up_arrow_exit = Secs();
     return 1;

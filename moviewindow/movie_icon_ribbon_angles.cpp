@@ -1,7 +1,7 @@
 // Showing and hiding one angle of a multi-angle movie from its window's icon ribbon.
 #include "movie_icon_ribbon.h"
 
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "movie/movie_resize.h"
 #include "movie/movie_control.h"
 #include "movie/spliced_tracks.h"
@@ -41,7 +41,7 @@ struct AngleToggleGuard {
     ~AngleToggleGuard()
     {
         if (steps_.settleSeconds > 0)
-            coreServices().Handle_Event__Get_and_Send_EVENT(steps_.settleSeconds);
+            core::handleNextEvent(steps_.settleSeconds);
         g_Disable_DisableScreenUpdates__2 = 0;
         Enable_Screen_Updates(-1);
         togglingAngle = false;

@@ -2,7 +2,7 @@
 
 #include "core/cocoa_extensions.h"
 #include "core/flags.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
 #include "movie/movie_control.h"
@@ -66,7 +66,7 @@ private:
 void handleEvents(SInt32 rounds)
 {
     for (SInt32 k = 0; k < rounds; ++k)
-        coreServices().Handle_Pending_Events();
+        core::handlePendingEvents();
 }
 
 // Rotation counts by window number: they live as long as their window.

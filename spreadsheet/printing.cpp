@@ -4,7 +4,7 @@
 #include "spreadsheet/spread_sheet.h"
 #include "core/window_types.h"
 #include "core/console.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/text/translation.h"
 #include "platform/appkit/application.h"
 #include "platform/appkit/controls/prompt.h"
@@ -236,5 +236,5 @@ void DoMenu_Do_Print()
         return;
     Display_Print_Dialog_and_PRINT();
     NSApplication::sharedApplication()->activateIgnoringOtherApps(true);
-    coreServices().Do_program_switch_IN_and_common();
+    core::programSwitchedIn();
 }

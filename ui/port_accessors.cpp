@@ -2,7 +2,7 @@
 #include "ui/port_accessors.h"
 
 #include "core/drawing_host.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/rectangles.h"
 #include "core/time.h"
 #include "core/window_services.h"
@@ -241,7 +241,7 @@ UInt32 Button_()
 
 UInt32 Button_OSX()
 {
-    coreServices().Handle_Event__Get_and_Send_EVENT(0.001);
+    core::handleNextEvent(0.001);
     return platform::eventPump().mouseButtons();
 }
 

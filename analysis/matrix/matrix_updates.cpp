@@ -8,7 +8,7 @@
 #include "core/main_thread.h"
 #include "core/text/translation.h"
 #include "core/window_calls.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/window_types.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/services/main_queue.h"
@@ -127,7 +127,7 @@ SInt32 MATRIX__Redraw_all_Matrices_if_necessary()
     Disable_Screen_Updates(kHeldUpdates);
     for (WindowRef window : MATRIX__windows())
         MATRIX__update_quick(window);
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     Enable_Screen_Updates(-1);
     return 0;
 }

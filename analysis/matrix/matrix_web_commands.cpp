@@ -5,7 +5,7 @@
 #include "analysis/matrix/matrix_web.h"
 #include "analysis/matrix/plist_values.h"
 
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/main_thread.h"
 #include "platform/appkit/services/main_queue.h"
 #include "core/text/translation.h"
@@ -129,7 +129,7 @@ bool publishOnce(MATRIX__View& m, Kind kind)
     }
     const bool publishing = m.web_publishing;
     if (!publishing)
-        coreServices().Handle_Pending_Events();
+        core::handlePendingEvents();
     m.web_publishing = true;
     if (kind != kHtml)
         m.web_instance_count = 0;
@@ -172,7 +172,7 @@ bool publishContinuously(MATRIX__View& m, Kind kind)
             return false;
     }
     if (!m.web_publishing)
-        coreServices().Handle_Pending_Events();
+        core::handlePendingEvents();
     KQMatrixPublishChoice choice;
     CFRef<CFURLRef> page = askForPage(m, kind, true, choice);
     if (!page)

@@ -1,7 +1,7 @@
 #include "analysis/search/search_results_view.h"
 
 #include "core/cocoa_support.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/text/translation.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/views/window.h"
@@ -395,13 +395,13 @@ void SearchResultsViewController_XB::outlineViewSelectionDidChange(NSOutlineView
         setP_searchResultIsSelected(result, isResultSelected(result));
         if (!single || result != selected.front())
             continue;
-        coreServices().Handle_Pending_Events();
+        core::handlePendingEvents();
         Disable_Screen_Updates(50);
         g_Disable_DisableScreenUpdates = 50;
         f_focusSearchResult(result);
         if (NSWindow* window = outline->window())
             window->makeKeyAndOrderFront();
-        coreServices().Handle_Pending_Events();
+        core::handlePendingEvents();
         g_Disable_DisableScreenUpdates = 0;
         Enable_Screen_Updates(-1);
     }

@@ -3,7 +3,7 @@
 #include "capture/capture_window_views.h"
 #include "capture/older/grabber_window.h"
 #include "core/cocoa_extensions.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/resource_pictures.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
@@ -168,7 +168,7 @@ public:
                 g_break_out_of_capture_at_Seconds = now + figures.remaining + figures.duration;
                 return 0;
             }
-            coreServices().Handle_Event__Get_and_Send_EVENT(0.1);
+            core::handleNextEvent(0.1);
         }
     }
 

@@ -16,7 +16,7 @@
 #include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"
 #include "core/files/file_extensions.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/text/numbers_text.h"
 #include "core/files/volume_space.h"
 #include "core/time.h"
@@ -113,7 +113,7 @@ bool g_recordingRuns = false;
 
 void pumpEvents(double seconds)
 {
-    coreServices().Handle_Event__Get_and_Send_EVENT(seconds);
+    core::handleNextEvent(seconds);
 }
 
 void idle(int times)
@@ -358,7 +358,7 @@ struct GrabberRecording {
         UInt32 lastDisplay = 0;
         for (;;) {
             pumpEvents(kEventWait);
-            coreServices().Handle_Event_during_capturing();
+            core::handleEventDuringCapturing();
             if (!IsValidWindowPtr(window.window_ref))
                 return StopReason::user;
             Pulse_Button_v4(window.window_ref, kGrabberButtonCapture);

@@ -6,7 +6,7 @@
 #include "capture/recorder_entry.h"
 #include "model/capture/legacy_capture_state.h"
 #include "core/flags.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/input_state.h"
 #include "core/pen_utilities.h"
 #include "core/row_colours.h"
@@ -897,7 +897,7 @@ void Open_Capture_Class_Window_FULL_SCREEN()
         for (float alpha = kFirstAlpha; IsValidWindowPtr(window) && !g_Done_so_QUIT && !fullScreenEndKeyHeld();
              alpha = std::min(1.0f, alpha + kAlphaStep)) {
             std::ignore = SetWindowAlpha(window, alpha);
-            coreServices().Handle_Event__Get_and_Send_EVENT(kFullScreenPass);
+            core::handleNextEvent(kFullScreenPass);
         }
         if (IsValidWindowPtr(window))
             NSWindow::fromWindowRef(window)->close();
@@ -1077,7 +1077,7 @@ void Auto_Start_Up_capturing_Movie()
     const WindowRef window = grabberOpenedIfNeeded() ? GRABBER__Front_Window()->window_ref : nullptr;
     if (!window)
         return;
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     if (Capture_VX2_class__* grabber = grabberOfWindow(window))
         grabber->Start_Recording();
 }

@@ -4,7 +4,7 @@
 #include "capture/capture_window_position.h"
 #include "capture/older/oldest_grabber.h"
 #include "model/capture/legacy_capture_state.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/numeric.h"
 #include "core/pen_utilities.h"
 #include "core/row_colours.h"
@@ -77,14 +77,14 @@ void waitOldestTicks(UInt32 ticks)
 {
     const UInt32 until = platform::clock().ticks() + ticks;
     while (platform::clock().ticks() < until)
-        coreServices().Handle_Event__Get_and_Send_EVENT(1.0 / 60);
+        core::handleNextEvent(1.0 / 60);
 }
 
 // Steps that talk to the grabber while the window opens wait while the Command key is held.
 void waitWhileCommandHeld()
 {
     while (GetCurrentKeyModifiers() & cmdKey)
-        coreServices().Handle_Event__Get_and_Send_EVENT(1.0 / 60);
+        core::handleNextEvent(1.0 / 60);
 }
 
 // Whether the object still has its window (events handled while opening may have closed it).
@@ -660,7 +660,7 @@ void startPreview(Capture_Class& object)
     Get_Card_Video_Description_From_Disk();
     object.Position_Preview_Movie_Given_Window_Size();
     object.Set_VideoRect_to_source_bounds();
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     if (!oldestIsOpen(&object) || !g_VideoChannel)
         return;
     Rect preview{};
@@ -713,7 +713,7 @@ SInt32 Create_new_Capture_Class_Window()
     object->Initialise_Buttons();
     object->Draw_Capture_Window_Ribbon_and_Sides();
     std::ignore = HIWindowFlush(window);
-    coreServices().Handle_Event__Get_and_Send_EVENT(0);
+    core::handleNextEvent(0);
     if (!oldestIsOpen(object))
         return -1;
     object->Set_VideoRect_to_source_bounds();
@@ -727,7 +727,7 @@ SInt32 Create_new_Capture_Class_Window()
         std::ignore = do_SGIdle(PSTR("Create_new_Capture_Class_Window"));
         waitOldestTicks(1);
     }
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     if (!oldestIsOpen(object))
         return -1;
     object->initialising = 0;

@@ -4,7 +4,7 @@
 #include "capture/older/grabber_parts.h"
 #include "capture/older/oldest_capture_window.h"
 #include "model/capture/legacy_capture_state.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/text/translated_message.h"
 #include "core/window_types.h"
 #include "platform/appkit/services/beep.h"
@@ -187,7 +187,7 @@ OSErr do_SGIdle(ConstStr255Param)
     if (result != noErr)
         NSBeep();
     if (!g_break_out_of_capturing) {
-        coreServices().Handle_Event__Get_and_Send_EVENT(0);
+        core::handleNextEvent(0);
         if (result != noErr)
             ++g_Idle_error;
     }
@@ -202,7 +202,7 @@ OSErr do_SGIdle(long count)
         const OSErr result = SGIdle_sparingly(theSequenceGrabber);
         if (result != noErr)
             NSBeep();
-        coreServices().Handle_Event__Get_and_Send_EVENT(0);
+        core::handleNextEvent(0);
         if (result != noErr) {
             ++g_Idle_error;
             return result;

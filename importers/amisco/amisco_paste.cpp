@@ -7,7 +7,7 @@
 #include "importers/shared/import_window_parts.h"
 #include "importers/nhl/nhl_report_rows.h"
 
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
@@ -419,7 +419,7 @@ SInt32 IMPORT___AMISCO_Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT_
     for (SInt32 n = 1; n <= kAmiscoTidied; ++n)
         if (WindowRef window = Get_Nth_Window_of_Type(n, TIMELINE_WINDOW))
             generic_IMPORT_class::Tidy_up_Timeline_after_import(window);
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     Stagger_Windows_of_Type(TIMELINE_WINDOW, kAmiscoStagger);
     KQAnalyticsReporter::logInfoWithOp_func("import", "Paste_Amisco_Data");
     return 0;

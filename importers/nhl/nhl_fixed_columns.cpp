@@ -6,7 +6,7 @@
 #include "importers/shared/imported_items.h"
 #include "importers/nhl/nhl_report_rows.h"
 
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
@@ -154,7 +154,7 @@ void tidyColumnTimelines(bool full)
             modelServices().timelineWindow.update_window(*timeline);
         }
     }
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     Stagger_Windows_of_Type(TIMELINE_WINDOW, kColumnStaggerStep);
 }
 

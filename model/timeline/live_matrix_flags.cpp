@@ -1,7 +1,7 @@
 #include "live_matrix_flags.h"
 
 #include "core/error_log.h"
-#include "core/services.h"
+#include "core/window_services.h"
 #include "core/window_types.h"
 #include "labels.h"
 #include "platform/toolbox/windows/window.h"
@@ -118,7 +118,7 @@ WindowRef Time_Line__::Get_front_Dynamic_Code_Matrix_WPtr_and_Restricted_Times(d
     g_a_LIVE_CODE_MATRIX_WINDOW_window_exists = 0;
     WindowRef found = nullptr;
     for (WindowRef window = GetWindowList(); window; window = GetNextWindow(window)) {
-        const SInt32 type = coreServices().windowType_F(window);
+        const SInt32 type = Window_Type(window);
         if (type != LIVE_CODE_MATRIX_WINDOW && type != LIVE_CODE_MATRIX_WINDOW_and_ORGANIZER)
             continue;
         ++g_a_LIVE_CODE_MATRIX_WINDOW_window_exists;

@@ -2,7 +2,7 @@
 #include "movie/player/file_chooser.h"
 
 #include "core/files/file_paths.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/input_state.h"
 #include "movie/movie_control.h"
 #include "platform/appkit/controls/prompt.h"
@@ -28,7 +28,7 @@ SInt32 NAVIGATION_SERVICES__Get_FSSpec_and_FSRef_utility(FSSpec* fss, FSRef* ref
         if (fss && FSRef_to_FFSpec(&chosen, fss) != noErr)
             Zero_FSSpec(fss);
     }
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     return 0;
 }
 

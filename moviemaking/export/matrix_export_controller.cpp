@@ -4,7 +4,7 @@
 #include "export_queue.h"
 #include "qtmovie_export.h"
 
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "platform/appkit/services/distributed_notification_center.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/cf/dictionary.h"
@@ -212,7 +212,7 @@ bool Matrix_export_controller_WX::make_movies(bool wait)
                 movie.terminated = movie.terminated || !fs::is_regular_file(movie.url, error);
                 break;
             }
-            coreServices().Handle_Event__Get_and_Send_EVENT(kWaitSeconds);
+            core::handleNextEvent(kWaitSeconds);
         }
         if (movie.terminated)
             made = false;

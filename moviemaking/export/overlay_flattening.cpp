@@ -1,7 +1,7 @@
 #include "overlay_flattening.h"
 
 #include "core/error_log.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "drawing/movie_drawings.h"
 #include "export_list.h"
 #include "moviemaking/export/segment_insertion.h"
@@ -129,7 +129,7 @@ enum class Turn { go, paused, cancelled };
 // Lets one pending event run, then reads the row: paused or cancelled.
 Turn turnOf(NSWindowController_mutliple_progress_WX* list, UInt32 exportId)
 {
-    coreServices().Handle_Event__Get_and_Send_EVENT(0);
+    core::handleNextEvent(0);
     const ExportListRow* row = list->row(exportId);
     if (!row || row->cancelling || row->complete)
         return Turn::cancelled;
@@ -250,7 +250,7 @@ bool burnInDrawings(QTMovie* source, const std::string& stills, const std::strin
             list->paused_export(exportId);
         else if (now == Turn::go)
             list->progress_export_percent(exportId, kFlatteningShare * written);
-        coreServices().Handle_Event__Get_and_Send_EVENT(kPausedWaitSeconds);
+        core::handleNextEvent(kPausedWaitSeconds);
     }
     writer.join();
     DisposeMovie(copy);
@@ -331,7 +331,7 @@ QTMovie* flattenOverlaysUsingCodec(QTMovie* source, UInt32 exportId, std::string
         }
         if (turn == Turn::paused) {
             list->paused_export(exportId);
-            coreServices().Handle_Event__Get_and_Send_EVENT(kPausedWaitSeconds);
+            core::handleNextEvent(kPausedWaitSeconds);
             continue;
         }
         list->progress_export_percent(exportId, kFlatteningShare * time / duration);

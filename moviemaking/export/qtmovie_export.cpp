@@ -1,7 +1,7 @@
 #include "qtmovie_export.h"
 
 #include "core/error_log.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "export_list.h"
 #include "export_options.h"
 #include "export_queue.h"
@@ -118,7 +118,7 @@ bool QTMovie_WX::writeToFileOnWorkerThread(QTMovie* movie, const std::string& pa
         status->store(write(detached, path, flatten) ? kWritten : kFailed);
     });
     while (status->load() == kRunning)
-        coreServices().Handle_Event__Get_and_Send_EVENT(kEventWaitSeconds);
+        core::handleNextEvent(kEventWaitSeconds);
     worker.join();
     movie->setIdling(idling);
     if (status->load() != kWritten)

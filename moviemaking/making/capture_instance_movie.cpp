@@ -4,7 +4,7 @@
 
 #include "core/files/file_paths.h"
 #include "core/files/file_support.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "model/capture/capture_parts.h"
 #include "model/capture/legacy_capture_state.h"
 #include "model/timeline/instance_movie_parts.h"
@@ -31,7 +31,7 @@ constexpr SInt16 kNextCaptureWindowStep = 10;
 
 bool s_running = false;
 
-void letCaptureRun() { coreServices().Handle_Pending_Events(); }
+void letCaptureRun() { core::handlePendingEvents(); }
 
 bool capturingAndPaused() { return g_CAPTURING && g_CAPTURING_and_PAUSED; }
 

@@ -5,7 +5,7 @@
 #include "core/files/file_paths.h"
 #include "core/files/file_support.h"
 #include "core/flags.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
@@ -383,7 +383,7 @@ bool textMovieProgress(double percent)
     if (!g_progress_cl_create_text_movie)
         return true;
     g_progress_cl_create_text_movie->Set_Progress_Indicator_value(percent / 100);
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     return g_progress_cl_create_text_movie && !g_progress_cl_create_text_movie->controller()->has_cancel_button_been_clicked();
 }
 

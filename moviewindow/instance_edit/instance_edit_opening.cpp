@@ -6,7 +6,7 @@
 #include "core/files/file_existence.h"
 #include "core/error_log.h"
 #include "core/files/file_paths.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "core/xml_elements.h"
@@ -163,7 +163,7 @@ SInt32 Open_Sheet_Instance_Edit_movie(WindowRef sheet, SInt32 column, SInt32 row
     object->sorter_Cell_ID = cell.sorterId;
     object->analytics_Source_Type = CFRef<CFStringRef>::retain(CFSTR("sorter"));
     object->c_ns_Window_QP->makeKeyAndOrderFront();
-    coreServices().Handle_Event__Get_and_Send_EVENT(0.1);
+    core::handleNextEvent(0.1);
     return 0;
 }
 
@@ -192,7 +192,7 @@ SInt32 Open_Organiser_Instance_Edit_movie(Movie_Organiser_Class__& organiser, SI
     }
     FSRef_to_FFSpec(&file, &item->c_movie_FSSpec);
     running = true;
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     Disable_Screen_Updates(kScreenUpdateCount);
     const Point openAt = Instance_Edit_Open_At_Point();
     KQEditInstanceWindowsHideAndPatriallyCloseDownAll();

@@ -3,7 +3,7 @@
 #include "button_configuration.h"
 #include "core/flags.h"
 #include "moviewindow/fullscreen/full_screen.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/time.h"
 #include "keypad_link.h"
 #include "movie/movie_control.h"
@@ -112,7 +112,7 @@ void step(const Stepping& stepping)
         Pause(kStepPace + (pass == 1 ? kFirstStepExtra : pass == 2 ? kSecondStepExtra : 0));
         const EventRef current = GetCurrentEvent();
         const EventTime before = current ? current->time : -1;
-        coreServices().Handle_Event__Get_and_Send_EVENT(kEventWait);
+        core::handleNextEvent(kEventWait);
         if (stepping.redraw)
             redrawFront();
         if (movieKeyHandledSince(before))

@@ -9,7 +9,7 @@
 #include "core/files/file_existence.h"
 #include "core/files/file_paths.h"
 #include "core/flags.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/window_types.h"
 #include "moviemaking/export/export_information.h"
 #include "moviemaking/export/export_queue.h"
@@ -75,7 +75,7 @@ NSWindow* movieWindowOf(const Time_Line__& timeline)
 
 void receiveEvents(double seconds)
 {
-    coreServices().Handle_Event__Get_and_Send_EVENT(seconds);
+    core::handleNextEvent(seconds);
 }
 
 // The timeline window, its play-head line and its movie window.

@@ -9,7 +9,7 @@
 #include "core/event_count.h"
 #include "core/files/file_support.h"
 #include "core/flags.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/window_types.h"
 #include "movie/movie_controller_additions.h"
 #include "moviewindow/source/source_movie_window.h"
@@ -312,7 +312,7 @@ void CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part__if_Necessary__and__
     CAPTURE_HD__Signal_Part_Update(1);
     platform::developerLog(platform::LogLevel::Note, "timeline/view_follow", "Updating available movie");
     while (timeline.Get_Source_QuickTime_Movie() && movieSeconds() < needed && platform::clock().uptimeSeconds() - started < timeout)
-        coreServices().Handle_Event__Get_and_Send_EVENT(kEventWaitSeconds);
+        core::handleNextEvent(kEventWaitSeconds);
 }
 
 OSErr CAPTURE__Update_Movie_Reference_if_Capturing_to_include_maximum_time_if_required(Time_Line__& timeline, double needed)

@@ -3,7 +3,7 @@
 #include "timeline/window/window_placement.h"
 
 #include "core/flags.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/input_state.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
@@ -83,7 +83,7 @@ void placeContent(WindowRef window, const Rect& r)
 
 void receiveEvents(double seconds)
 {
-    coreServices().Handle_Event__Get_and_Send_EVENT(seconds);
+    core::handleNextEvent(seconds);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "core/drawing_host.h"
 #include "core/error_log.h"
 #include "core/flags.h"
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/text/host_text.h"
 #include "core/text/menu_list_text.h"
 #include "core/input_state.h"
@@ -625,7 +625,7 @@ SInt32 POPUP_MENU_class__::Handle_Menu_Choice()
             break;
         }
         platform::eventPump().dispatchNextEvent(0);
-        coreServices().Idle_();
+        core::idle();
         if (TAB_Key()) {
             g_POPUP_MENU_CUSTOM_reentry_PROCEDURE = kPopupMenuTabReentry;
             hovered_item = 0;

@@ -1,6 +1,6 @@
 #include "ui/dialogs/modal_dialogs.h"
 
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/text/string_conversions.h"
 #include "core/window_types.h"
 #include "platform/appkit/application.h"
@@ -243,7 +243,7 @@ void FinishUp_Dialog(DialogRef dialog, Point* whereOut, GrafPtr savedPort)
 
 bool moveDialogFilter(DialogRef dialog, const NSEvent* event, SInt16* itemOut)
 {
-    coreServices().Idle_();
+    core::idle();
     *itemOut = 0;
     if (!dialog || !event || event->type() != NSEventTypeKeyDown)
         return false;
@@ -268,7 +268,7 @@ bool moveDialogFilter(DialogRef dialog, const NSEvent* event, SInt16* itemOut)
 
 SInt32 Modal_Dialog_GENERIC(SInt16* itemOut, DialogRef dialog)
 {
-    coreServices().Idle_();
+    core::idle();
     if (!dialog) {
         platform::eventPump().dispatchNextEvent(kPassWait);
         *itemOut = 0;
@@ -286,7 +286,7 @@ SInt32 Modal_Dialog_GENERIC(SInt16* itemOut, DialogRef dialog)
 
 SInt32 Modal_Dialog_RTC(SInt16* itemOut, DialogRef dialog)
 {
-    coreServices().Idle_();
+    core::idle();
     if (!dialog) {
         platform::eventPump().processPendingEvents();
         *itemOut = 0;

@@ -1,6 +1,6 @@
 #include "ui/windows/front_window_closing.h"
 
-#include "core/services.h"
+#include "core/event_pump.h"
 #include "core/input_state.h"
 #include "core/window_calls.h"
 #include "core/window_services.h"
@@ -72,7 +72,7 @@ SInt32 Close_Front_Window_s()
     Close_Windows_of_Same_Type_while_Option_Key(front->windowRef_());
     if (NSWindow::isLive(front) && front->isVisible())
         closeByType(front);
-    coreServices().Handle_Pending_Events();
+    core::handlePendingEvents();
     if (NSWindow* next = WINDOW__front_visible_ns_window__Not_TOOLBAR())
         WINDOW_FOCUS__MASTER__set_KEYBOARD_FOCUS_WINDOW__and_clear_others__903(next->windowRef_(), 1);
     Reset_Speed_Control_to_remembered_value_for_FRONT_TIMELINE();
