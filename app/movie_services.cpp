@@ -10,7 +10,6 @@
 #include "moviewindow/movie_wheel.h"
 #include "moviewindow/overlay_text_window.h"
 #include "moviewindow/source/source_movie_window.h"
-#include "moviewindow/stacked_track_offsets.h"
 #include "moviewindow/track_arrangement.h"
 
 void registerMovieServices()
@@ -21,8 +20,6 @@ void registerMovieServices()
     registerAngleDrag();
     registerAnglePresenting();
     registerMovieWheel();
-    // Over the plain wheel: a stacked movie's frame takes the wheel first.
-    registerStackedTrackOffsets();
     registerOverlayText();
     registerMovieDisplayMakers();
     MovieServices& movie = movieServices();

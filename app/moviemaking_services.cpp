@@ -19,7 +19,6 @@ void registerMovieMakingServices()
     making.chooseDatabaseTarget = DATABASE__User_Get_Timeline_FSRef_to_export_to;
     making.exportListToDatabase = DATABASE__MASTER__SAVE_Timeline_and_Movie_Data_in_PREP_ITEMs_to_package__1003;
     making.clipsTimelineXML = FENWY__Clips_Timeline_XML;
-    making.exportSorter = [](SPREAD_SHEET_class__& sheet) { KQSpreadsheetWrapper::wrap(&sheet)->exportSorterAsZipToFenwy(); };
     making.exportOrganiser = [](WindowRef window) {
         KQMovieOrganiserWrapper::wrapWindowRef(window)->exportOrganiserAsZipToFenwy();
     };

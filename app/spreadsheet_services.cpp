@@ -5,7 +5,10 @@
 #include "core/files/file_support.h"
 #include "importers/shared/import_failures.h"
 #include "moviewindow/movie_window_sizes.h"
+#include "objects/spreadsheet_grid_wrappers.h"
 #include "spreadsheet/services.h"
+#include "timeline/documents/database_export.h"
+#include "timeline/documents/database_from_list.h"
 #include "timeline/documents/save_panels.h"
 #include "timeline/window/tab_strip.h"
 
@@ -60,4 +63,7 @@ void registerSpreadsheetServices()
     // The sheets auto-save while the user leaves mouse and keys alone.
     sheets.lastUserEvent = [] { return std::max(EVENT__g_last_time_ANY_mouse_event, EVENT__g_last_time_key_down_or_up); };
     sheets.logImportFailure = IMPORT__Log_Failure;
+    sheets.chooseDatabaseTarget = DATABASE__User_Get_Timeline_FSRef_to_export_to;
+    sheets.exportListToDatabase = DATABASE__MASTER__SAVE_Timeline_and_Movie_Data_in_PREP_ITEMs_to_package__1003;
+    sheets.exportSorter = [](SPREAD_SHEET_class__& sheet) { KQSpreadsheetWrapper::wrap(&sheet)->exportSorterAsZipToFenwy(); };
 }

@@ -1,8 +1,7 @@
 // Calls from the movies of the windows and the folders below the movie windows into the movie
 // windows (moviewindow/) and the application, which lie above them. registerMovieServices
 // (app/movie_services.h) sets them once at start-up. Until then the view's own handling stands (the empty calls are
-// skipped, the speed control answers 1), nothing opens and no window shows a sheet cell. Main
-// thread only.
+// skipped, the speed control answers 1). Main thread only.
 #pragma once
 
 #include "platform/appkit/views/view.h"
@@ -14,7 +13,6 @@
 #include <string>
 
 class Movie_Display_State;
-class Movie_Organiser_Class__;
 class NSWindow;
 class QTMovie;
 struct MovieRecord;
@@ -37,21 +35,6 @@ struct MovieServices {
     std::function<void(NSView* view, const NSEvent* event)> scrollWheel;
     // Draws over the picture (the movie bounds of the view) into the current context.
     std::function<void(NSView* view, NSRect picture)> drawOverPicture;
-
-    // ---- The instance edit movie window (moviewindow/instance_edit/instance_edit_movie.h) ----
-    // "Instance edit": the selection of the front timeline, organiser or spreadsheet.
-    void (*openFront)() = [] {};
-    // The movie reference cell of the sheet, without reopening the row shown in front when reuse is
-    // set: 0, -1, or the error of the movie file lookup.
-    SInt32 (*openSheetCell)(WindowRef sheet, SInt32 column, SInt32 row, SInt32 reuse) =
-        [](WindowRef, SInt32, SInt32, SInt32) -> SInt32 { return -1; };
-    // The clip of the organiser: 0 or -1.
-    SInt32 (*openOrganiserClip)(Movie_Organiser_Class__& organiser, SInt32 row, SInt32 clip) =
-        [](Movie_Organiser_Class__&, SInt32, SInt32) -> SInt32 { return -1; };
-    // The column and movie cell ID of the front instance edit movie when it shows a cell of the sheet
-    // window; false otherwise.
-    bool (*shownSheetCell)(WindowRef sheet, SInt32& column, std::string& movieCellID) =
-        [](WindowRef, SInt32&, std::string&) { return false; };
 
     // ---- The movie display windows (moviewindow/movie_display.h), as movie/movie_display_state.h
     // answers them; null until set: no window has a state, none is made, opened or arranged ----

@@ -7,6 +7,7 @@
 #include "movie/movie_box.h"
 #include "movie/movie_view.h"
 #include "movie/movie_control.h"
+#include "moviewindow/stacked_track_offsets.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/services/timer.h"
@@ -197,7 +198,10 @@ bool MOVIE_WHEEL__Has_Speed_Box(WindowRef window)
 
 void registerMovieWheel()
 {
+    // A stacked movie's frame takes the wheel first.
     movieServices().scrollWheel = [](NSView* view, const NSEvent* event) {
+        if (event->deltaY() != 0 && Handle_Scroll_Wheel_in_Stacked_Movie_frame(view, event))
+            return;
         NSWindow* host = view ? view->window() : nullptr;
         if (!host)
             return;

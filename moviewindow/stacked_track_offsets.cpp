@@ -1,6 +1,5 @@
 #include "stacked_track_offsets.h"
 
-#include "movie/services.h"
 #include "core/time.h"
 #include "core/window_types.h"
 #include "movie/media_info.h"
@@ -232,16 +231,4 @@ SInt32 Handle_Scroll_Wheel_in_Stacked_Movie_frame(NSView* view, const NSEvent* e
     if (track)
         TRACKS_STACKED__Adjust_Track_OFFSET_in_movie(movies.qtMovie, movies.movie, track, static_cast<float>(event->deltaY()));
     return 1;
-}
-
-void registerStackedTrackOffsets()
-{
-    auto& services = movieServices();
-    auto plain = services.scrollWheel;
-    services.scrollWheel = [plain](NSView* view, const NSEvent* event) {
-        if (event->deltaY() != 0 && Handle_Scroll_Wheel_in_Stacked_Movie_frame(view, event))
-            return;
-        if (plain)
-            plain(view, event);
-    };
 }

@@ -40,6 +40,3 @@ struct StackedOffsetLabel {
     double points = 0;
 };
 StackedOffsetLabel TIMELINE_SHARE_STACKED__Offset_Label(double offset, double earliest, double width, double height);
-
-// Routes Control-Command wheel notches over a movie window here; other notches go on as before.
-void registerStackedTrackOffsets();

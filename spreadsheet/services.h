@@ -6,12 +6,15 @@
 #include "core/logging.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
+#include "platform/toolbox/files.h"
 #include "platform/toolbox/quickdraw.h"
 #include "platform/toolbox/window_ref.h"
 
 #include <functional>
 #include <string>
 
+class PREP_ITEM__Super_Class__;
+class SPREAD_SHEET_class__;
 class Time_Line__;
 
 struct SpreadsheetServices {
@@ -30,6 +33,31 @@ struct SpreadsheetServices {
     std::function<void(CFStringRef message)> logImportFailure = [](CFStringRef message) {
         XBLogWarning("Import failed: %@", message);
     };
+
+    // ---- The instance edit movie window (moviewindow/instance_edit/instance_edit_movie.h), as
+    // the sheets open it; until set nothing opens and no window shows a sheet cell ----
+    // "Instance edit": the selection of the front timeline, organiser or spreadsheet.
+    void (*openFront)() = [] {};
+    // The movie reference cell of the sheet, without reopening the row shown in front when reuse is
+    // set: 0, -1, or the error of the movie file lookup.
+    SInt32 (*openSheetCell)(WindowRef sheet, SInt32 column, SInt32 row, SInt32 reuse) =
+        [](WindowRef, SInt32, SInt32, SInt32) -> SInt32 { return -1; };
+    // The column and movie cell ID of the front instance edit movie when it shows a cell of the sheet
+    // window; false otherwise.
+    bool (*shownSheetCell)(WindowRef sheet, SInt32& column, std::string& movieCellID) =
+        [](WindowRef, SInt32&, std::string&) { return false; };
+
+    // ---- The database export (timeline/documents/database_from_list.h, database_export.h) ----
+    // The user's choice of the database timeline to export to: 0, nonzero when none was chosen.
+    // Until set none is chosen.
+    SInt32 (*chooseDatabaseTarget)(FSRef* target) = [](FSRef*) -> SInt32 { return -1; };
+    // The export of the filled list into the database whose timeline file is target. Until set
+    // nothing is exported.
+    SInt32 (*exportListToDatabase)(PREP_ITEM__Super_Class__& list, const FSRef* target) =
+        [](PREP_ITEM__Super_Class__&, const FSRef*) -> SInt32 { return 0; };
+    // The export of the sorter with the movie made from its rows (objects/fenwy_window_export.h).
+    // Until set the export button does nothing.
+    void (*exportSorter)(SPREAD_SHEET_class__& sheet) = [](SPREAD_SHEET_class__&) {};
 
     // ---- The timeline window's tab strip (timeline/window/tab_strip.h), as the sheets and the
     // matrices ask it; until set each call does nothing ----

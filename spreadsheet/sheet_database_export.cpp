@@ -1,7 +1,7 @@
 // The database export of a sheet: the rows with a selected cell become the clips of a preparation
 // list, which is appended, with its footage, to a database package the user chooses.
 #include "movie_reference.h"
-#include "moviemaking/export/services.h"
+#include "spreadsheet/services.h"
 #include "spread_sheet.h"
 
 #include "core/text/translation.h"
@@ -37,7 +37,7 @@ void exportSelectedRows(SPREAD_SHEET_class__& sheet, const FSRef& target)
     list.c_source_window_WPtr_of_instances_if_used = sheet.window_ref;
     list.c_for_database_export = 1;
     sheet.PREP_ITEM__Copy_Instance_Data_into_Preparation_Items(list, 1);
-    movieMakingServices().exportListToDatabase(list, &target);
+    spreadsheetServices().exportListToDatabase(list, &target);
 }
 
 }  // namespace
@@ -57,7 +57,7 @@ SInt32 SPREAD_SHEET_class__::DATABASE_Export_To()
     if (MOVIE_REFERENCE__Check_All_selected_rows_have_valid_movie_reference_cells(*this) != 0)
         return -1;
     FSRef target{};
-    if (movieMakingServices().chooseDatabaseTarget(&target) != 0)
+    if (spreadsheetServices().chooseDatabaseTarget(&target) != 0)
         return -2;
     if (PREP_ITEM__DB__Close_Data_Base_if_already_open_and_saved(&target) != 0)
         return -1;

@@ -6,7 +6,6 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
-#include "movie/services.h"
 #include "platform/toolbox/events.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
@@ -176,7 +175,7 @@ SInt32 SPREAD_SHEET_class__::KEY_DOWN__Handle_special_Keys(UInt8 character, UInt
             if (Get_First_Movie_Reference_from_first_selected_row(*this, referenceColumn, referenceRow) == 0) {
                 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(*this, referenceColumn, referenceRow, false, 1);
                 if (editMovieOpen)
-                    movieServices().openSheetCell(window_ref, referenceColumn, referenceRow, 1);
+                    spreadsheetServices().openSheetCell(window_ref, referenceColumn, referenceRow, 1);
             }
         }
     }
@@ -189,7 +188,7 @@ SInt32 SPREAD_SHEET_class__::Step_Instance_Edit_movie_to_next_Row(bool backwards
 {
     SInt32 column = 0;
     std::string shownID;
-    if (!movieServices().shownSheetCell(window_ref, column, shownID) || c_nu_Rows < 1)
+    if (!spreadsheetServices().shownSheetCell(window_ref, column, shownID) || c_nu_Rows < 1)
         return 0;
     SInt32 foundColumn = 0, shownRow = 0;
     UNIQUE_ID__get_cell_with_unique_ID(shownID, foundColumn, shownRow);
@@ -200,7 +199,7 @@ SInt32 SPREAD_SHEET_class__::Step_Instance_Edit_movie_to_next_Row(bool backwards
     const bool hadFocus = c_Focused_Text && focusedColumn > 0;
     Deselect_All_Cells();
     Select_Row(row, false);
-    movieServices().openSheetCell(window_ref, column, row, 1);
+    spreadsheetServices().openSheetCell(window_ref, column, row, 1);
     if (!IsValidWindowPtr(window_ref))
         return 0;
     Scroll_Cell_into_View_if_Necessary(std::max<SInt32>(focusedColumn, 1), row);

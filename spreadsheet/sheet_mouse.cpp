@@ -1,6 +1,7 @@
 // Presses on the column dividers, the row numbers and the icons of the column number boxes:
 // resizing columns, dragging rows to a new place, and the lock, search and movie-text toggles.
 #include "movie_reference.h"
+#include "spreadsheet/services.h"
 #include "spread_sheet.h"
 
 #include "core/drawing_host.h"
@@ -8,7 +9,6 @@
 #include "core/text/translation.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "movie/services.h"
 #include "moviemaking/organiser/organiser_popup.h"
 #include "platform/appkit/cursor.h"
 #include "platform/toolbox/events.h"
@@ -531,7 +531,7 @@ void SPREAD_SHEET_class__::Handle_Click_in_Row_Number(SInt32 row, Point local, U
         // An open instance edit movie follows the row clicked.
         SInt32 referenceColumn = 0, referenceRow = 0;
         if (Get_First_Movie_Reference_from_first_selected_row(*this, referenceColumn, referenceRow) == 0)
-            movieServices().openSheetCell(window_ref, referenceColumn, referenceRow, 0);
+            spreadsheetServices().openSheetCell(window_ref, referenceColumn, referenceRow, 0);
         if (!IsValidWindowPtr(window))
             return;
     }

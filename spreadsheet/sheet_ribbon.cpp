@@ -1,7 +1,6 @@
 // The ribbon of a sheet: picture buttons by variation, laid out left to right, and what a click
 // on each does.
 #include "scripting/script_manager.h"
-#include "moviemaking/export/services.h"
 #include "movie_reference.h"
 #include "spread_sheet.h"
 
@@ -9,7 +8,6 @@
 #include "core/text/string_conversions.h"
 #include "core/text/styled_text_objects.h"
 #include "core/text/translation.h"
-#include "movie/services.h"
 #include "movie/front_movie_start.h"
 #include "moviemaking/export/fenwy_exporter.h"
 #include "moviemaking/organiser/organiser_popup.h"
@@ -203,7 +201,7 @@ void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
     switch (number) {
     case 1: Zoom_Window(); return;
     case 2: Handle_Click_in_Play_Button(0); return;
-    case 3: movieServices().openFront(); return;
+    case 3: spreadsheetServices().openFront(); return;
     case 4: DoMenu_Do_Print(); return;
     case 5: Ribbon_Add_Column(); break;
     case 6: Ribbon_Add_Rows(modifiers & controlKey ? 100 : modifiers & optionKey ? 10 : 1); break;
@@ -238,7 +236,7 @@ void SPREAD_SHEET_class__::Do_Ribbon_Button(SInt32 number, UInt32 modifiers)
         script_controller_WX::sharedManager().execute_scripts();
         return;
     case kRibbonFenwyExport:
-        movieMakingServices().exportSorter(*this);
+        spreadsheetServices().exportSorter(*this);
         return;
     case kRibbonNestSort:
         c_Nest_Sort_Stage = c_Nest_Sort_Stage == 2 ? 1 : 2;

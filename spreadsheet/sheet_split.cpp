@@ -1,6 +1,6 @@
 // Splitting a row at a movie time, from the instance edit movie, and duplicating a row.
 #include "movie_reference.h"
-#include "movie/services.h"
+#include "spreadsheet/services.h"
 #include "spread_sheet.h"
 #include "core/error_log.h"
 #include "core/time.h"
@@ -49,7 +49,7 @@ SInt32 SPREAD_SHEET_class__::splitInstanceAtMovieTime(SInt32 row, SInt32 column,
     c_Last_Change = Secs();
     {
         const Instance_Edit_Auto_Play_Off quiet;
-        movieServices().openSheetCell(window_ref, column, row + 1, 1);
+        spreadsheetServices().openSheetCell(window_ref, column, row + 1, 1);
     }
     if (const SInt32 picture = Get_First_Column_of_Type(kColumnPicture))
         Set_Focus(picture, row + 1);

@@ -1,5 +1,6 @@
 // Calls from movie making into the folders above it: the database export of timeline documents,
-// the object wrappers' exports for the owner's online service, and the captures. Each member starts
+// the object wrappers' exports for the owner's online service, the instance edit movies and the
+// captures. Each member starts
 // with a safe default and is set once at start-up by registerMovieMakingServices
 // (app/moviemaking_services.h). Main thread only.
 #pragma once
@@ -14,8 +15,8 @@
 #include <optional>
 #include <string>
 
+class Movie_Organiser_Class__;
 class PREP_ITEM__Super_Class__;
-class SPREAD_SHEET_class__;
 struct OutputSection;
 struct OutputTableCell;
 struct VideoCaptureDeviceFacts;
@@ -40,10 +41,17 @@ struct MovieMakingServices {
         [](const PREP_ITEM__Super_Class__&, long, CFStringRef, bool) -> std::optional<CFRef<CFStringRef>> {
         return std::nullopt;
     };
-    // The export of the sorter, or of the movie organiser of the window, with the movie made from
-    // its rows. Until set the export buttons do nothing.
-    void (*exportSorter)(SPREAD_SHEET_class__& sheet) = [](SPREAD_SHEET_class__&) {};
+    // The export of the movie organiser of the window, with the movie made from its rows. Until
+    // set the export button does nothing.
     void (*exportOrganiser)(WindowRef window) = [](WindowRef) {};
+
+    // ---- The instance edit movie window (moviewindow/instance_edit/instance_edit_movie.h), as
+    // the organisers open it; until set nothing opens ----
+    // "Instance edit": the selection of the front timeline, organiser or spreadsheet.
+    void (*openFront)() = [] {};
+    // The clip of the organiser: 0 or -1.
+    SInt32 (*openOrganiserClip)(Movie_Organiser_Class__& organiser, SInt32 row, SInt32 clip) =
+        [](Movie_Organiser_Class__&, SInt32, SInt32) -> SInt32 { return -1; };
 
     // ---- The captures (capture/) ----
     // A live export of a package being captured: the way to the recorder that records into the

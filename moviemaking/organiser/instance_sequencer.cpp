@@ -2,6 +2,7 @@
 // keys, clicks and the stills made one per idle turn.
 #include "instance_sequencer.h"
 
+#include "moviemaking/export/services.h"
 #include "core/error_log.h"
 #include "core/main_thread.h"
 #include "core/text/numbers_text.h"
@@ -13,7 +14,6 @@
 #include "diagnostics/activity_log.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/label_paths.h"
-#include "movie/services.h"
 #include "movie/movie_wrappers.h"
 #include "organiser_layout.h"
 #include "organiser_window.h"
@@ -682,7 +682,7 @@ SInt32 Movie_Organiser_INSTANCE_SEQUENCER_Class_::Handle_Custom_Row_click(Point 
     }
     if (clicks >= 2 || Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW)) {
         if (Movie_Organiser_Class__* organiser = Linked_Organiser())
-            movieServices().openOrganiserClip(*organiser, c_linked_row, Clip_of_Row(row));
+            movieMakingServices().openOrganiserClip(*organiser, c_linked_row, Clip_of_Row(row));
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 // that can stand between the two parts until a picture takes its place.
 #include "organiser_model.h"
 
-#include "movie/services.h"
+#include "moviemaking/export/services.h"
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/time.h"
@@ -104,7 +104,7 @@ SInt32 Movie_Organiser_Class__::splitInstanceAtMovieTime(SInt32 row, SInt32 clip
     Calculate_maximum_time_for_all_instances_in_a_row();
     if (noNewEditMovie)
         return 0;
-    movieServices().openOrganiserClip(*this, row, clip + 1);
+    movieMakingServices().openOrganiserClip(*this, row, clip + 1);
     Set_Instance_Selection(row, clip, 0);
     Set_Instance_Selection(row, clip + 1, 1);
     Draw_Content_();
@@ -154,7 +154,7 @@ SInt32 Movie_Organiser_Class__::moveInstanceAfterToNewRowAndInsertADrawingRow(SI
         const Instance_Edit_Auto_Play_Off quiet;
         if (Get_Row(later)->Nu_Instances() > 0) {
             selectAlone(*this, later, 1);
-            movieServices().openOrganiserClip(*this, later, 1);
+            movieMakingServices().openOrganiserClip(*this, later, 1);
         }
         Calculate_maximum_time_for_all_instances_in_a_row();
         Recalculate_row___Tops_Numbers();

@@ -16,7 +16,6 @@
 #include "movie/movie_display_state.h"
 #include "movie/movie_link_search.h"
 #include "movie/player/file_chooser.h"
-#include "movie/services.h"
 #include "moviemaking/export/fenwy_exporter.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "instance_sequencer.h"
@@ -507,7 +506,7 @@ void Movie_Organiser_Window__::Handle_Click_In_Ribbon(Point where)
         return;
     switch (button) {
     case MOVIE_ORGANISER_BUTTON_MAKE_MOVIE: PREP_ITEM__SetUp_Make_Movie_from_Movie_Organiser(0); break;
-    case MOVIE_ORGANISER_BUTTON_EDIT_INSTANCE_MOVIE: movieServices().openFront(); break;
+    case MOVIE_ORGANISER_BUTTON_EDIT_INSTANCE_MOVIE: movieMakingServices().openFront(); break;
     case MOVIE_ORGANISER_BUTTON_EDIT_INSTANCE_NOTE: Handle_StartUP_Edit_MLTE_TEXT_Instance_Window(window); break;
     case MOVIE_ORGANISER_BUTTON_NEW_ROW: afterRowAdded(Add_Row_Item()); break;
     case MOVIE_ORGANISER_BUTTON_NEW_PICTURE: {
@@ -801,7 +800,7 @@ void Movie_Organiser_Window__::Do_key_down__TAB(UInt32 modifiers)
     Draw_Content_();
     FREE_TEXT__Switch_Front_Edit_Window_To_first_selected_instance__y706(c_window);
     if (Window_of_type_Exists(INSTANCE_EDIT_POPUP_MOVIE_WINDOW))
-        movieServices().openOrganiserClip(*this, b, d);
+        movieMakingServices().openOrganiserClip(*this, b, d);
 }
 
 void Movie_Organiser_Window__::Get_Next_Instance(SInt32 row, SInt32 clip, SInt32& rowOut, SInt32& clipOut,

@@ -12,7 +12,7 @@
 #include "core/xml_elements.h"
 #include "diagnostics/analytics_attributes.h"
 #include "diagnostics/analytics_reporter.h"
-#include "movie/services.h"
+#include "moviemaking/export/services.h"
 #include "movie/playing.h"
 #include "movie/movie_handles.h"
 #include "moviemaking/organiser/organiser_model.h"
@@ -25,6 +25,7 @@
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/screen_updates.h"
 #include "ui/windows/window_kind.h"
+#include "spreadsheet/services.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
@@ -281,11 +282,11 @@ SInt32 Quick_Popup_Movie_class__::KEY_DOWN_MOVIE_CONTROL__Edit_Instance_Movie___
 
 void registerInstanceEditOpeners()
 {
-    MovieServices& services = movieServices();
-    services.openFront = QUICK_MOVIE__Create_Instance_Edit_movie;
-    services.openSheetCell = Open_Sheet_Instance_Edit_movie;
-    services.openOrganiserClip = Open_Organiser_Instance_Edit_movie;
-    services.shownSheetCell = [](WindowRef sheet, SInt32& column, std::string& movieCellID) {
+    movieMakingServices().openFront = QUICK_MOVIE__Create_Instance_Edit_movie;
+    movieMakingServices().openOrganiserClip = Open_Organiser_Instance_Edit_movie;
+    spreadsheetServices().openFront = QUICK_MOVIE__Create_Instance_Edit_movie;
+    spreadsheetServices().openSheetCell = Open_Sheet_Instance_Edit_movie;
+    spreadsheetServices().shownSheetCell = [](WindowRef sheet, SInt32& column, std::string& movieCellID) {
         const Quick_Popup_Movie_class__* front = Front_Quick_Popup_Object();
         if (!front || !sheet || front->linked_Sheet_Window_Ref != sheet)
             return false;
