@@ -40,6 +40,8 @@
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
 #include "moviewindow/toolbar_speed.h"
+#include "ui/dialogs/file_dialog_events.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_drawing.h"
 #include "ui/windows/window_existence.h"
@@ -349,7 +351,7 @@ void openChosen(const std::string& path, FSSpec* fss, SInt32 dontOpen)
 
 }  // namespace
 
-SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long, ConstStr255Param title, SInt32 dontOpen)
+SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long kind, ConstStr255Param title, SInt32 dontOpen)
 {
     MOVIE__Stop_All_Movies();
     const auto heading = CFRef<CFStringRef>::adopt(
@@ -357,7 +359,8 @@ SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long, ConstStr255Param 
     platform::OpenPanelRequest request;
     request.title = heading ? CFStringToUTF8(KQTranslate(heading.get(), nullptr)) : std::string();
     request.showsHiddenFiles = Option_Key();
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const SInt32 dialogKind = kind == kNavServCodeMatrixOpenDialog ? kNavServCodeMatrixOpenDialog : kNavServOrdinaryDialog;
+    const platform::OpenPanelAnswer answer = FILE_DIALOG__Run_Older_Open_Dialog(request, dialogKind);
     if (answer.confirmed && !answer.path.empty())
         openChosen(answer.path, fss, dontOpen);
     core::handlePendingEvents();

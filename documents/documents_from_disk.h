@@ -35,10 +35,11 @@ DiskDocumentKind Disk_Document_Kind(const FSRef* file);
 // does not exist opens nothing. Always 0.
 SInt32 Open_File_From_Disk(const FSRef* file, SInt32& alreadyOpen);
 
-// The generic open dialog: every movie stopped, an open panel with the title translated (hidden
-// files shown while Option is held); the chosen file's spec in fss (when given) and, unless
-// dontOpen, the file opened as from disk, "Error opening file." when it cannot be; then pending
-// events are handled. The kind is carried only. 0; nothing when cancelled.
+// The generic open dialog: every movie stopped, an older open dialog with the title translated
+// (hidden files shown while Option is held), of dialog kind 5 when kind is 5 and ordinary
+// otherwise; the chosen file's spec in fss (when given) and, unless dontOpen, the file opened as
+// from disk, "Error opening file." when it cannot be; then pending events are handled. 0; nothing
+// when cancelled.
 SInt32 NAVIGATION_SERVICES__Open_Get_FSSpec(FSSpec* fss, long kind, ConstStr255Param title, SInt32 dontOpen);
 // The developer command "Test choose file": NAVIGATION_SERVICES__Open_Get_FSSpec titled so. 0.
 SInt32 Test_Choose_File_NavSer();

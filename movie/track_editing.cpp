@@ -2,8 +2,17 @@
 
 #include "movie/track_offsets.h"
 
+#include "core/cocoa_extensions.h"
+#include "core/console.h"
+#include "platform/cf/dictionary.h"
+#include "platform/cf/number.h"
+#include "platform/cf/string.h"
+#include "platform/media/qtmovie.h"
+#include "platform/saving/replacement_file.h"
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -17,6 +26,15 @@ constexpr SInt32 kShortestSound = 10;
 bool isSound(Track track)
 {
     return GetTrackMediaType(track) == SoundMediaType;
+}
+
+bool tracksOfEqualLength(Movie movie)
+{
+    const long count = GetMovieTrackCount(movie);
+    for (long index = 2; index <= count; ++index)
+        if (GetTrackDuration(GetMovieIndTrack(movie, index)) != GetTrackDuration(GetMovieIndTrack(movie, 1)))
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -95,6 +113,38 @@ SInt32 Equalise_all_movie_track_durations(Movie movie)
             result = error;
     }
     return result;
+}
+
+SInt32 Equalize_track_times_for_a_movie_on_disk(const std::string& path)
+{
+    if (path.empty())
+        return -1;
+    Movie movie = nullptr;
+    if (const OSErr error = NewMovieFromPath(path, &movie); error != noErr || !movie) {
+        Show_cStr(("Equalize_track_times_for_a_movie_on_disk: cannot open " + path).c_str(), 1);
+        return error != noErr ? error : -1;
+    }
+    const auto made = CFRef<QTMovie*>::adopt(new QTMovie(movie, path));
+    if (tracksOfEqualLength(movie))
+        return 0;
+    Equalise_all_movie_track_durations(movie);
+    const std::string extension = std::filesystem::path(path).extension().string();
+    const std::string written = KQTemporaryFilePath(
+        CFSTR("equalised"), extension.size() > 1 ? CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(extension.substr(1))).get() : nullptr);
+    const void* keys[] = {QTMovieFlatten};
+    const void* values[] = {kCFBooleanTrue};
+    const auto attributes = CFRef<CFDictionaryRef>::adopt(
+        CFDictionaryCreate(nullptr, keys, values, 1, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks));
+    const bool saved = !written.empty() &&
+                       made->writeToFile_withAttributes(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(written)).get(), attributes.get()) &&
+                       platform::saving::moveFileReplacing(written, path);
+    if (saved)
+        return 0;
+    std::error_code ignored;
+    if (!written.empty())
+        std::filesystem::remove(written, ignored);
+    Show_cStr(("Equalize_track_times_for_a_movie_on_disk: cannot save " + path).c_str(), 1);
+    return ioErr;
 }
 
 SInt32 Boost_Movie_Audio_Tracks(Movie movie, double percentage)

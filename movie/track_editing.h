@@ -5,6 +5,8 @@
 
 #include "platform/media/movie.h"
 
+#include <string>
+
 // Lowers every track's offset by the smallest offset, so that it becomes 0. 0.
 SInt32 TRACKS__Adjust_Offset_so_smallest_offset_is_Zero(Movie movie);
 // The n-th step (from 1) of a held nudge: 0.01 s for the first four, then 0.05 s, in movie units.
@@ -24,6 +26,11 @@ SoundStretch TRACK__Stretch_Sound_Step(Movie movie, double factor, double multip
 // track 1 without video). 0, or the last scaling error; 1 without a movie; -1 with fewer than 2
 // tracks.
 SInt32 Equalise_all_movie_track_durations(Movie movie);
+
+// The movie file at path with every track made as long as its first video track (as above) and
+// written back whole, replacing the file only once the new one is complete; a file whose tracks are
+// already equal stays as it is. 0; -1 for an empty path; else the error of opening or writing it.
+SInt32 Equalize_track_times_for_a_movie_on_disk(const std::string& path);
 
 // Every sound track takes the volume of the percentage of normal (the integer part of
 // percentage x 256 / 100). 0; -1 without a movie.

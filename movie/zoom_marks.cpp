@@ -5,7 +5,9 @@
 #include "movie/user_data_text.h"
 #include "platform/cf/developer_log.h"
 
+#include <algorithm>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -211,4 +213,18 @@ void USER_DATA_TEXT__ZOOM_TRACK__KQRestoreAllRememberedZoomedData(QTMovie* movie
         USER_DATA_TEXT__Set_Movie_Track_Text(track, kClapperMark, mark(track, kKeptClapperMark));
         USER_DATA_TEXT__Set_Movie_Track_Text(track, kZoomMark, mark(track, kKeptZoomMark));
     }
+}
+
+SInt32 TRACK__Remove_Video_and_Audio_tracks_if_they_are_ZOOMED_to_zero_and_hidden(QTMovie* qtMovie)
+{
+    Movie movie = qtMovie ? qtMovie->quickTimeMovie() : nullptr;
+    const std::vector<Track> tracks = SPLICED_TRACKS__Video_Tracks(movie, false);
+    const bool zoomed = std::any_of(tracks.begin(), tracks.end(), [](Track track) { return mark(track, kZoomMark) != 0; });
+    if (!zoomed)
+        return 0;
+    for (Track track : tracks)
+        if (mark(track, kZoomMark) == 0)
+            std::ignore = RemoveMovieTrack(movie, track);
+    UpdateMovie(movie);
+    return 0;
 }

@@ -47,6 +47,10 @@ SInt32 USER_DATA_TEXT__ZOOM_TRACK__KQ_Only_zoomed_in_on_this_stack_for_normal_ke
 // value of the key. Nothing (a diagnostic line) for a track without a position. 0.
 SInt32 USER_DATA_TEXT__SetStateOfOtherTracksToMatch_ifInSameSplicedposition408(QTMovie* movie, Track track, OSType key);
 
+// Only while some video track is zoomed in (has a "ZOOM" other than 0): removes every video track
+// whose "ZOOM" is 0, an absent mark counting as 0, so that a copy shows the zoomed angles alone. 0.
+SInt32 TRACK__Remove_Video_and_Audio_tracks_if_they_are_ZOOMED_to_zero_and_hidden(QTMovie* qtMovie);
+
 // Keeps the marks of every video track in "ZOMR" and "ZOCR" (integers) and clears "ZOOM" and
 // "ZOOC", so that movies built meanwhile show every angle.
 void USER_DATA_TEXT__ZOOM_TRACK__KQRememberThenClearAllZoomedData(QTMovie* movie);

@@ -11,6 +11,7 @@
 #include "ui/interface_helpers.h"
 #include "ui/dialogs/messages.h"
 #include "ui/translation.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 
 #include <algorithm>
 #include <cstring>
@@ -255,6 +256,7 @@ SInt32 Export_XML_Transcriber()
     request.title = CFStringToUTF8(KQTranslate(CFSTR("Export Transcription File"), nullptr));
     request.proposedName = title.empty() ? std::string() : title + ".xml";
     request.requiredExtension = "xml";
+    FILE_DIALOG__Start_Older_Dialog(request);
     const platform::SavePanelAnswer answer = platform::prompts().runSavePanel(request);
     if (!answer.confirmed || answer.path.empty())
         return 0;

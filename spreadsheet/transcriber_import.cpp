@@ -12,6 +12,7 @@
 #include "platform/xml/xml_events.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/windows/window_titles.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -100,7 +101,7 @@ SInt32 transcriberImport::GetTranscriberXMLFileLocation()
     platform::OpenPanelRequest request;
     request.title = CFStringToUTF8(KQTranslate(CFSTR("Import Transcriber XML file"), nullptr));
     request.allowsMultipleSelection = true;
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const platform::OpenPanelAnswer answer = FILE_DIALOG__Run_Older_Open_Dialog(request);
     if (!answer.confirmed)
         return 1;
     for (const std::string& path : answer.paths.empty() ? std::vector<std::string>{answer.path} : answer.paths)

@@ -20,6 +20,7 @@
 #include "ui/cursors.h"
 #include "ui/windows/window_layouts.h"
 #include "ui/windows/window_order.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 
 #include <algorithm>
 #include <array>
@@ -139,7 +140,7 @@ SInt32 NBA_ENTERTAINMENT__Import_Data()
     platform::OpenPanelRequest request;
     request.title = CFStringToUTF8(KQTranslate(CFSTR("Import NBA entertainment data"), nullptr));
     request.allowsMultipleSelection = true;
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const platform::OpenPanelAnswer answer = FILE_DIALOG__Run_Older_Open_Dialog(request);
     std::vector<std::string> paths;
     if (answer.confirmed)
         for (const std::string& path : answer.paths.empty() ? std::vector<std::string>{answer.path} : answer.paths)

@@ -20,6 +20,7 @@
 #include "ui/dialogs/messages.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_order.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 
 #include <algorithm>
 #include <charconv>
@@ -778,7 +779,7 @@ SInt32 Import__NHL_EVS()
         return 0;
     platform::OpenPanelRequest request;
     request.title = CFStringToUTF8(KQTranslate(CFSTR("Import NHL EVS data"), nullptr));
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const platform::OpenPanelAnswer answer = FILE_DIALOG__Run_Older_Open_Dialog(request);
     if (!answer.confirmed)
         return 0;
     for (const std::string& path : answer.paths.empty() ? std::vector<std::string>{answer.path} : answer.paths) {

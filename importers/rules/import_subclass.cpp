@@ -14,6 +14,7 @@
 #include "platform/appkit/controls/prompt.h"
 #include "ui/translation.h"
 #include "ui/windows/window_order.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -87,7 +88,7 @@ int Import_Subclass::Get_File_Location()
 {
     platform::OpenPanelRequest request;
     request.title = CFStringToUTF8(KQTranslate(CFSTR("Open"), nullptr));
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const platform::OpenPanelAnswer answer = FILE_DIALOG__Run_Older_Open_Dialog(request);
     if (!answer.confirmed)
         return 1;
     c_import_file_location_URL = answer.path;

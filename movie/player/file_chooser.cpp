@@ -7,6 +7,7 @@
 #include "movie/movie_control.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/cf/string.h"
+#include "ui/dialogs/file_dialog_utilities.h"
 
 SInt32 NAVIGATION_SERVICES__Get_FSSpec_and_FSRef_utility(FSSpec* fss, FSRef* ref, const std::string& title, long,
                                                           long options)
@@ -19,7 +20,7 @@ SInt32 NAVIGATION_SERVICES__Get_FSSpec_and_FSRef_utility(FSSpec* fss, FSRef* ref
     request.title = title;
     request.showsHiddenFiles = Option_Key() || options == kChooseMovieToLinkOptions;
     request.packagesAsFolders = request.showsHiddenFiles;
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
+    const platform::OpenPanelAnswer answer = FILE_DIALOG__Run_Older_Open_Dialog(request);
     FSRef chosen{};
     const auto posix = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
     if (answer.confirmed && !answer.path.empty() && FILE__Copy_NSString_to_FSRef(posix.get(), &chosen) == 0) {

@@ -1,5 +1,5 @@
-// The generic file chooser of importers and movie linking: a modal open panel that stops every
-// movie first and offers every item. Main thread.
+// The generic file chooser of importers and movie linking: a modal older open dialog (with the
+// older dialogs' event procedure) that stops every movie first and offers every item. Main thread.
 #pragma once
 
 #include "platform/toolbox/files.h"

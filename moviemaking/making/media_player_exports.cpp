@@ -15,6 +15,7 @@
 #include "movie/movie_control.h"
 #include "movie/movie_saving.h"
 #include "movie/prep_items.h"
+#include "movie/zoom_marks.h"
 #include "moviemaking/export/export_list.h"
 #include "moviemaking/export/qtmovie_export.h"
 #include "platform/appkit/controls/prompt.h"
@@ -27,7 +28,9 @@
 #include "platform/media/qtmovie.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
+#include "model/capture/services.h"
 #include "model/timeline/time_line.h"
+#include "ui/cursors.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/file_failures.h"
 #include "ui/dialogs/messages.h"
@@ -203,6 +206,7 @@ SInt32 Convert_Movie__Export_as_iPod_Movie_to_FSRef(Movie movie, const std::stri
     SetMovieBox(copy, &box);
     const auto made = CFRef<QTMovie*>::adopt(new QTMovie(copy, ""));
     const double started = platform::clock().uptimeSeconds();
+    Set_Watch_Cursor();
     NS_Progress_Window__ window;
     if (Controller__NS_Progress_Window__* controller = window.controller()) {
         controller->setCustomText(KQTranslate(CFSTR("Export to iTunes"), CFSTR("Progress window")));
@@ -214,6 +218,7 @@ SInt32 Convert_Movie__Export_as_iPod_Movie_to_FSRef(Movie movie, const std::stri
     const bool written = made->writeToFile_withAttributes_error(cfString(path).get(), handheldAttributes(box).get(), &error);
     made->setDelegate(nullptr);
     const bool cancelled = window.controller() && window.controller()->has_cancel_button_been_clicked();
+    Set_Arrow_Cursor(0);
     const SInt32 status = written ? 0 : error ? static_cast<SInt32>(CFErrorGetCode(error)) : ioErr;
     if (error)
         CFRelease(error);
@@ -277,6 +282,8 @@ SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes()
     for (SInt32 row = 1; row <= timeline->Number_Code_Rows(); ++row) {
         timeline->INSTANCES__restore_instance_selection_to_remembered_state(row);
         if (!cancelled && timeline->Get_Number_Of_Selected_Instances_in_row(row) > 0) {
+            timeline->Scroll_Row_into_View_as_required(row);
+            modelServices().timelineWindow.draw_rows(*timeline);
             const auto rowName = CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(row));
             g_PREP_ITEM__override_movie_Title_cf = rowName.get();
             WindowRef made = nullptr;
@@ -294,6 +301,7 @@ SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes()
         timeline->Set_Instance_Selection_for_all_Instances_In_Row(row, 0, 0);
     }
     timeline->INSTANCES__restore_instance_selection_to_remembered_state();
+    modelServices().timelineWindow.draw_rows(*timeline);
     if (!handedOver.empty()) {
         std::string names;
         for (const std::string& file : handedOver)
@@ -336,6 +344,7 @@ SInt32 Movie_Export_as_APPLE_TV_to_Desktop(QTMovie* movie, WindowRef window)
     QTMovie* copy = QTMOVIE__Create_QTMovie_from_QuickTime_Movie_using_temp_file_on_disk(movie, nullptr);
     if (!copy)
         return 0;
+    TRACK__Remove_Video_and_Audio_tracks_if_they_are_ZOOMED_to_zero_and_hidden(copy);
     const std::string temporary = KQMovieFilePath(copy);
     const auto held = CFRef<QTMovie*>::retain(copy);
     const double started = platform::clock().uptimeSeconds();

@@ -4,6 +4,7 @@
 #include "core/text/translation.h"
 #include "movie/front_movie_start.h"
 #include "movie/movie_control.h"
+#include "movie/track_editing.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/appkit/views/window.h"
@@ -27,6 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr OSType kStreamExporter = 0x4D345620;   // 'M4V ': MPEG-4 for the web
+constexpr SInt32 kStopped = 10002;   // stopped in the progress window
 constexpr const char* kPlayerClassId = "clsid:02BF25D5-8C17-4B23-BC80-D3488ABDDC6B";
 constexpr const char* kPlayerCodebase = "https://www.quillmatch.example/player/plugin.cab";
 constexpr const char* kPlayerDownloadPage = "https://www.quillmatch.example/player/";
@@ -84,7 +86,7 @@ std::string titleOf(WindowRef window)
 }
 
 // Writes the movie (taken over) to the path with a progress window that the user can stop: 0,
-// 10002 when stopped before the movie was whole, else the write's error. The movie is written
+// kStopped when stopped before the movie was whole, else the write's error. The movie is written
 // under a fresh name and renamed over the path only once whole, so a stopped or failed write
 // leaves the path as it was.
 SInt32 writeStreamMovie(Movie copy, const std::string& path, const std::string& title)
@@ -112,7 +114,7 @@ SInt32 writeStreamMovie(Movie copy, const std::string& path, const std::string& 
     const SInt32 status = written ? 0 : error ? static_cast<SInt32>(CFErrorGetCode(error)) : ioErr;
     if (error)
         CFRelease(error);
-    return written || !stopped ? status : 10002;
+    return written || !stopped ? status : kStopped;
 }
 
 }  // namespace
@@ -173,6 +175,10 @@ SInt32 Convert_Movie_for_Stream()
         return -128;
     const std::string path = answer.path;
     const std::string name = fs::path(path).filename().string();
+    if (MovieUsesMediaFile(movie, path)) {   // the movie's own file is busy
+        Msg_cf(translatedFormat(CFSTR("The file '**1**' is busy.  Please use a different name."), name).get());
+        return -1;
+    }
 
     Movie copy = NewMovie(0);
     if (!copy || InsertMovieSegment(movie, copy, 0, GetMovieDuration(movie), 0) != noErr) {
@@ -183,9 +189,14 @@ SInt32 Convert_Movie_for_Stream()
     Rect box{};
     GetMovieBox(movie, &box);
     SetMovieBox(copy, &box);
-    const SInt32 result = writeStreamMovie(copy, path, titleOf(window));   // the written movie owns the copy
     std::error_code error;
-    if (result == 10002) {
+    const bool replacing = fs::exists(fs::symlink_status(path, error));
+    const SInt32 result = writeStreamMovie(copy, path, titleOf(window));   // the written movie owns the copy
+    if (result != 0 && result != kStopped && replacing) {
+        Msg_cf(KQTranslate(CFSTR("Movie could not be replaced.  Please use a differnt name."), CFSTR("Alert")));
+        return -1;
+    }
+    if (result == kStopped) {
         Msg_cf(translatedFormat(CFSTR("Movie conversion for '**1**' has been stopped."), name).get());
         return -1;
     }
@@ -214,6 +225,7 @@ SInt32 Convert_Movie_for_Stream()
         Tell_File_Not_Saved(page_path.string(), File_Error_Reason(failure).get());
         return -1;
     }
+    Equalize_track_times_for_a_movie_on_disk(moved.string());
     platform::openWithDefaultApplication(page_path.string());
     return 0;
 }

@@ -16,8 +16,8 @@
 #include "movie/movie_link_volumes.h"
 #include "movie/prep_items.h"
 #include "ui/windows/window_timeline.h"
-#include "platform/appkit/controls/prompt.h"
 #include "ui/dialogs/alerts.h"
+#include "ui/dialogs/file_dialogs.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/window_registry.h"
 
@@ -159,14 +159,10 @@ SInt32 Movie_Organiser_Class__::RELINK__all_MO_Instances_with_this_file_LINK_to_
     showNumber(g_Msg_REPLACE_1_cfMut, clip);
     showNumber(g_Msg_REPLACE_2_cfMut, row);
     Msg(PSTR("Could not find movie for instance **1**, row **2**.  Please locate it."));
-    platform::OpenPanelRequest request;
-    request.title = "Choose movie ...";
-    const platform::OpenPanelAnswer answer = platform::prompts().runOpenPanel(request);
-    if (!answer.confirmed)
-        return 0;
-    const auto path = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(answer.path));
     FSRef chosen{};
-    if (FILE__Copy_NSString_to_FSRef(path.get(), &chosen) != 0)
+    UInt32 action = kNavUserActionNone;
+    FILE__Navigation_Services_Choose_FILE_FSRef_utility__808(CFSTR("Choose movie ..."), &chosen, &action);
+    if (action != kNavUserActionChoose || !FILE__Does_File_or_Folder_Exist_FSRef(&chosen))
         return 0;
     if (FILE__Is_a_Package__712(&chosen)) {
         FSRef inside{};

@@ -5,7 +5,9 @@
 #include "core/window_types.h"
 #include "drawing/instance_drawings.h"
 #include "drawing/movie_drawings.h"
+#include "model/capture/services.h"
 #include "moviemaking/making/list_from_timeline.h"
+#include "moviemaking/making/media_player_exports.h"
 #include "moviemaking/making/movie_from_list.h"
 #include "movie/prep_items.h"
 #include "moviewindow/movie_display.h"
@@ -19,6 +21,9 @@
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -131,6 +136,35 @@ TEST_F(MakingTimelineTest, TheMakeMovieRequestMakesAMovieOfTheSelectedInstances)
             timeline.Get_instance_struct_Handle(row, n)->selected = 0;
     EXPECT_EQ(PREP_ITEM__SETUP_Make_Movie_from_selected_Instances_using_Timeline_Options(timeline, made, nullptr), 0);
     EXPECT_EQ(made, nullptr);
+}
+
+// The per-row export brings each exported row into view before its movie is made, writes one movie
+// per row named after it, and gives back the whole selection.
+TEST_F(MakingTimelineTest, ThePerRowExportShowsEachRowItExportsAndRestoresTheSelection)
+{
+    instance(1, 1, 2, 1);
+    instance(2, 2, 3, 2);
+    instance(2, 5, 6, 0, false);
+    ModelServices::TimelineWindow& window = modelServices().timelineWindow;
+    const ModelServices::TimelineWindow kept = window;
+    std::vector<std::pair<SInt32, SInt32>> shown;   // each row scrolled into view, with the selected instances then
+    SInt32 redraws = 0;
+    window.scroll_row_into_view = [&](Time_Line__& t, SInt32 row) {
+        shown.emplace_back(row, t.Get_Number_Of_Selected_Instances());
+        return true;
+    };
+    window.draw_rows = [&](Time_Line__&) { ++redraws; };
+    EXPECT_EQ(Export_each_Timeline_row_as_iPod_movie_to_iTunes(), 0);
+    window = kept;
+    EXPECT_EQ(shown, (std::vector<std::pair<SInt32, SInt32>>{{1, 1}, {2, 1}}));
+    EXPECT_GE(redraws, 3);
+    EXPECT_EQ(timeline.Get_Number_Of_Selected_Instances(), 2);
+    EXPECT_FALSE(timeline.Get_instance_struct_Handle(2, 2)->selected);
+    const std::filesystem::path documents = std::filesystem::path(std::getenv("HOME")) / "Documents";
+    for (const char* name : {"Attack.m4v", "Defence.m4v"}) {
+        EXPECT_TRUE(std::filesystem::exists(documents / name)) << name;
+        std::filesystem::remove(documents / name);
+    }
 }
 
 TEST_F(MakingTimelineTest, InstanceDrawingsLieOverTheirChaptersOfTheMadeMovieAndKeepTheirChanges)

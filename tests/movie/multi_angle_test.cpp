@@ -289,6 +289,32 @@ TEST_F(MultiAngleTest, MovingAndZoomingAnglesOfFour)
     EXPECT_TRUE(GetTrackEnabled(videoTrack(quickTime, 1)));
 }
 
+// A copy for a player keeps the zoomed-in angles alone; without a zoomed-in angle it keeps them all.
+TEST_F(MultiAngleTest, TheAnglesZoomedToNothingAreRemovedOnlyWhileSomeAreZoomedIn)
+{
+    const struct {
+        std::vector<SInt32> marks;
+        std::vector<SInt32> kept;   // the positions of the video tracks left
+    } cases[] = {
+        {{0, 2, 0, 4}, {2, 4}},
+        {{1, 0, 0, 0}, {1}},
+        {{0, 0, 0, 0}, {1, 2, 3, 4}},
+        {{}, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.marks));
+        const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed, kBlue});
+        const Movie quickTime = movie.get()->quickTimeMovie();
+        setMarks(quickTime, kZoom, c.marks);
+        EXPECT_EQ(TRACK__Remove_Video_and_Audio_tracks_if_they_are_ZOOMED_to_zero_and_hidden(movie.get()), 0);
+        std::vector<SInt32> kept;
+        for (long n = 1; Track track = videoTrack(quickTime, n); ++n)
+            kept.push_back(USER_DATA_TEXT__SPLICED_TRACKS__Is_Track_a_Spliced_Track(track));
+        EXPECT_EQ(kept, c.kept);
+    }
+    EXPECT_EQ(TRACK__Remove_Video_and_Audio_tracks_if_they_are_ZOOMED_to_zero_and_hidden(nullptr), 0);
+}
+
 TEST_F(MultiAngleTest, LayoutIsReadBackFromTheSavedMovie)
 {
     const CFRef<QTMovie*> movie = stacked({kRed, kBlue, kRed});

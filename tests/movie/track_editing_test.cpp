@@ -5,10 +5,18 @@
 #include "moviewindow/track_editing_commands.h"
 #include "movie_windows_fixture.h"
 #include "platform/media/movie_editing.h"
+#include "support/environment.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -81,6 +89,47 @@ TEST(TrackEditing, StretchingAndEqualisingTheSound)
     EXPECT_EQ(Equalise_all_movie_track_durations(movie), -1);
     EXPECT_EQ(Equalise_all_movie_track_durations(nullptr), 1);
     DisposeMovie(movie);
+}
+
+// A movie file whose sound outlasts its picture is written back with both as long as the picture;
+// a file whose tracks are equal already is left as it is.
+TEST(TrackEditing, AMovieOnDiskTakesEqualTrackTimes)
+{
+    const fs::path folder = fs::temp_directory_path() / ("qm_equal_tracks_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path movieFile = folder / "web.m4v";
+    testsupport::commandOutput("ffmpeg -v error -f lavfi -i testsrc2=size=64x48:rate=10:duration=2 -f lavfi -i "
+                               "sine=frequency=440:duration=3 -c:v libx264 -c:a aac -f mp4 -y '" + movieFile.string() + "'");
+    const auto durations = [](const fs::path& file) {
+        Movie movie = nullptr;
+        std::vector<double> seconds;
+        if (NewMovieFromPath(file.string(), &movie) != noErr || !movie)
+            return seconds;
+        for (long index = 1; index <= GetMovieTrackCount(movie); ++index)
+            seconds.push_back(double(GetTrackDuration(GetMovieIndTrack(movie, index))) / GetMovieTimeScale(movie));
+        DisposeMovie(movie);
+        return seconds;
+    };
+    const std::vector<double> before = durations(movieFile);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_GT(std::abs(before[0] - before[1]), 0.5);
+
+    EXPECT_EQ(Equalize_track_times_for_a_movie_on_disk(movieFile.string()), 0);
+    const std::vector<double> after = durations(movieFile);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_NEAR(after[0], 2.0, 0.15);
+    EXPECT_NEAR(after[1], after[0], 0.05);
+
+    const auto written = fs::last_write_time(movieFile);
+    const auto size = fs::file_size(movieFile);
+    EXPECT_EQ(Equalize_track_times_for_a_movie_on_disk(movieFile.string()), 0);
+    EXPECT_EQ(fs::last_write_time(movieFile), written);
+    EXPECT_EQ(fs::file_size(movieFile), size);
+
+    EXPECT_EQ(Equalize_track_times_for_a_movie_on_disk(""), -1);
+    EXPECT_NE(Equalize_track_times_for_a_movie_on_disk((folder / "missing.m4v").string()), 0);
+    fs::remove_all(folder);
 }
 
 TEST(TrackEditing, RemovingKeepsVideoAndSoundOnly)

@@ -7,7 +7,10 @@
 #include "tests/analysis/matrix_fixture.h"
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/controls/prompt.h"
+#include "support/dialog_procedure_prompts.h"
 #include "support/environment.h"
+#include "ui/controls/ribbon_buttons.h"
+#include "ui/dialogs/file_dialog_events.h"
 #include "analysis/matrix/live_code_signals.h"
 #include "model/timeline/timeline_change.h"
 #include "ui/windows/front_windows.h"
@@ -159,6 +162,28 @@ TEST_F(OrganiserWindowTest, SaveAsksForAFileThenKeepsIt)
     EXPECT_TRUE(std::filesystem::exists(other));
     EXPECT_EQ(w->organiser.file_path, other.string());
     std::filesystem::remove(other);
+}
+
+// The ribbon's Open asks for the file in the open dialog of kind 5, whose format menu names the
+// organiser, and the kind is the ordinary one again afterwards.
+TEST_F(OrganiserWindowTest, OpenAsksInTheOrganiserKindOfOpenDialog)
+{
+    Code_Matrix_Organiser_V3_Window* w = open();
+    ASSERT_NE(w, nullptr);
+    const Rect button = Get_BUTTONv4_Surrounding_Rect(w->window_ref, Code_Matrix_Organiser_V3_Window::kButtonOpen);
+    ASSERT_LT(button.top, button.bottom);
+    g_format_menuName_Nav_Serv.clear();
+    DialogProcedurePrompts prompts;
+    prompts.queueOpenPanelAnswer({});   // cancelled
+    w->Handle_Click_In_Content({static_cast<SInt16>((button.top + button.bottom) / 2),
+                                static_cast<SInt16>((button.left + button.right) / 2)}, 0);
+    ASSERT_EQ(prompts.panels().size(), 1u);
+    EXPECT_EQ(prompts.panels()[0].title, "Open Code matrix organized data");
+    EXPECT_TRUE(prompts.panels()[0].hadProcedure);
+    EXPECT_EQ(prompts.panels()[0].kind, kNavServCodeMatrixOpenDialog);
+    EXPECT_EQ(prompts.panels()[0].formatName, "Code matrix organizer");
+    EXPECT_EQ(g_special_Nav_Serv_dialog, kNavServOrdinaryDialog);
+    g_format_menuName_Nav_Serv.clear();
 }
 
 }  // namespace

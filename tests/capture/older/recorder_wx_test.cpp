@@ -23,6 +23,8 @@
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/string.h"
 #include "support/capture_share_information.h"
+#include "support/default_button_press.h"
+#include "support/dialog_procedure_prompts.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
@@ -550,6 +552,30 @@ TEST_F(OlderRecorderTest, AnExistingPackageWhosePartCannotBeMadeEndsTheCaptureWi
     EXPECT_FALSE(recorder->recording());
     EXPECT_EQ(recorder->movieList().number_of_start_times(), 0u);
     EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+}
+
+// The window's "Existing..." button asks for the package in the capture folders dialog (kind 3),
+// whose two buttons are laid out anew, and the kind is the ordinary one again afterwards.
+TEST_F(OlderRecorderTest, ExistingAsksForThePackageInTheCaptureFoldersDialog)
+{
+    Recorder_WX* recorder = open(true);
+    ASSERT_NE(recorder, nullptr);
+    NSButton* existing = testsupport::firstViewIn<NSButton>(NSWindow_contentView(recorder->window()), [](NSView* view) {
+        auto* button = dynamic_cast<NSButton*>(view);
+        return button && button->action() && CFEqual(button->action(), CFSTR("existing_capture:"));
+    });
+    ASSERT_NE(existing, nullptr);
+    DialogProcedurePrompts prompts;
+    prompts.queueOpenPanelAnswer({});   // cancelled
+    ASSERT_TRUE(existing->performClick());
+    ASSERT_EQ(prompts.panels().size(), 1u);
+    EXPECT_EQ(prompts.panels()[0].title, "Select Capture Package");
+    EXPECT_TRUE(prompts.panels()[0].hadProcedure);
+    EXPECT_EQ(prompts.panels()[0].kind, kNavServFolderButtonsDialog);
+    EXPECT_EQ(prompts.panels()[0].gaps, std::vector<int>{20});
+    EXPECT_EQ(g_special_Nav_Serv_dialog, kNavServOrdinaryDialog);
+    testsupport::runUntil([&] { return !recorder->recording(); }, 5 * testsupport::kSlowdown);
+    EXPECT_FALSE(recorder->recording());
 }
 
 TEST_F(OlderRecorderTest, PreparingAPackageCountsThePartsAlreadyThere)

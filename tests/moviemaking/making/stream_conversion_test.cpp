@@ -139,4 +139,39 @@ TEST_F(StreamConversion, AStoppedConversionLeavesTheFileItWouldHaveReplaced)
     EXPECT_FALSE(fs::exists(folder_ / "web"));
 }
 
+// A chosen file that cannot take the movie is told and stays as it was: the movie's own file is
+// busy, and a folder in the file's place cannot be replaced.
+TEST_F(StreamConversion, AFileThatCannotTakeTheMovieIsToldAndKept)
+{
+    ASSERT_TRUE(window_);
+    delete Movie_Display_Object(window_);
+    const fs::path own = folder_ / "own.mp4";
+    fs::copy_file(std::string(QUILL_FIXTURES_DIR) + "/movies/testcard.mp4", own);
+    const auto ownPath = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(own.string()));
+    window_ = MOVIE_DISPLAY__Open_Movie_File(ownPath.get());
+    ASSERT_TRUE(window_);
+    const std::string card = readBytes(own);
+    const fs::path folderInPlace = folder_ / "web.m4v";
+    fs::create_directories(folderInPlace / "inside");
+    const struct {
+        fs::path target;
+        const char* message;
+    } cases[] = {
+        {own, "The file 'own.mp4' is busy.  Please use a different name."},
+        {folderInPlace, "Movie could not be replaced.  Please use a differnt name."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.filename().string());
+        testsupport::scriptedPrompts().reset();
+        EXPECT_EQ(convertTo(c.target), -1);
+        ASSERT_EQ(testsupport::scriptedPrompts().shown().size(), 1u);
+        EXPECT_EQ(testsupport::scriptedPrompts().shown().back().alert.messageText, c.message);
+    }
+    EXPECT_EQ(readBytes(own), card);
+    EXPECT_TRUE(fs::is_directory(folderInPlace / "inside"));
+    EXPECT_FALSE(fs::exists(folder_ / "own"));
+    EXPECT_FALSE(fs::exists(folder_ / "web"));
+    testsupport::scriptedPrompts().reset();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "core/input_state.h"
 #include "platform/appkit/image_qt.h"
+#include "support/dialog_procedure_prompts.h"
 #include "support/environment.h"
 #include "ui/dialogs/file_dialog_utilities.h"
 #include "ui/dialogs/file_dialogs.h"
@@ -239,27 +240,6 @@ TEST_F(FileDialogEvents, ASavePanelRunsTheProcedureWithItsCustomArea)
     EXPECT_FALSE(g_drawings.empty());
 }
 
-// Prompts that, as a real open panel would, start the panel's procedure, noting the button gaps it
-// lays out and the kind it serves, then answer as the scripted prompts do.
-class StartingPrompts : public platform::ScriptedPrompts {
-public:
-    platform::OpenPanelAnswer runOpenPanel(const platform::OpenPanelRequest& request) override
-    {
-        hadProcedure = static_cast<bool>(request.eventProc);
-        kindWhileShown = g_special_Nav_Serv_dialog;
-        if (request.eventProc) {
-            platform::PanelCallback start;
-            start.message = platform::PanelCallback::start;
-            start.layOutButtons = [this](int gap) { gaps.push_back(gap); };
-            request.eventProc(start);
-        }
-        return platform::ScriptedPrompts::runOpenPanel(request);
-    }
-    bool hadProcedure = false;
-    SInt32 kindWhileShown = -1;
-    std::vector<int> gaps;
-};
-
 // The older open and folder dialogs run the procedure, in the kind their opener asks for while they
 // show, and in the ordinary kind afterwards.
 TEST_F(FileDialogEvents, OpenAndFolderDialogsRunTheProcedureInTheirKind)
@@ -288,14 +268,13 @@ TEST_F(FileDialogEvents, OpenAndFolderDialogsRunTheProcedureInTheirKind)
          kNavServCodeMatrixOpenDialog, {}, "Code matrix organizer"},
     };
     for (const Case& c : cases) {
-        StartingPrompts prompts;
         g_format_menuName_Nav_Serv.clear();
-        platform::setPrompts(&prompts);
+        DialogProcedurePrompts prompts;
         c.open();
-        platform::setPrompts(&testsupport::scriptedPrompts());
-        EXPECT_TRUE(prompts.hadProcedure) << c.opener;
-        EXPECT_EQ(prompts.kindWhileShown, c.kind) << c.opener;
-        EXPECT_EQ(prompts.gaps, c.gaps) << c.opener;
+        ASSERT_EQ(prompts.panels().size(), 1u) << c.opener;
+        EXPECT_TRUE(prompts.panels()[0].hadProcedure) << c.opener;
+        EXPECT_EQ(prompts.panels()[0].kind, c.kind) << c.opener;
+        EXPECT_EQ(prompts.panels()[0].gaps, c.gaps) << c.opener;
         EXPECT_EQ(g_format_menuName_Nav_Serv, c.formatName) << c.opener;
         EXPECT_EQ(g_special_Nav_Serv_dialog, kNavServOrdinaryDialog) << c.opener;
         EXPECT_EQ(g_NavCBStarted, 1) << c.opener;
