@@ -1,6 +1,7 @@
 // The older open dialogs of the importers, the documents and the organisers run the shared event
 // procedure: each opener's dialog starts it, in the kind the opener asks for, and the kind is the
-// ordinary one again afterwards.
+// ordinary one again afterwards; the organiser's relink asks through the plain file chooser, which
+// runs none.
 #include "documents/documents_from_disk.h"
 
 #include "documents/file_dialog_area.h"
@@ -41,6 +42,7 @@ TEST(OlderFileDialogs, EachOpenerShowsItsDialogWithTheProcedureInItsKind)
         const char* title;
         SInt32 kind;
         const char* formatName;
+        bool procedure = true;
     };
     const std::vector<Case> cases = {
         {"generic open", [] { NAVIGATION_SERVICES__Open_Get_FSSpec(nullptr, 0, PSTR("Test open"), 1); }, "Test open",
@@ -60,7 +62,7 @@ TEST(OlderFileDialogs, EachOpenerShowsItsDialogWithTheProcedureInItsKind)
              organiser.Add_Row_Item();
              organiser.Get_Row(1)->Add_Instance();
              organiser.RELINK__all_MO_Instances_with_this_file_LINK_to_Movie_Chosen_with_Open_Dialog__808(1, 1);
-         }, "Choose movie ...", kNavServOrdinaryDialog, ""},
+         }, "Choose movie ...", kNavServOrdinaryDialog, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.opener);
@@ -72,9 +74,9 @@ TEST(OlderFileDialogs, EachOpenerShowsItsDialogWithTheProcedureInItsKind)
         ASSERT_EQ(prompts.panels().size(), 1u);
         const DialogProcedurePrompts::Shown& shown = prompts.panels()[0];
         EXPECT_EQ(shown.title, c.title);
-        EXPECT_TRUE(shown.hadProcedure);
+        EXPECT_EQ(shown.hadProcedure, c.procedure);
         EXPECT_EQ(shown.kind, c.kind);
-        EXPECT_EQ(g_NavCBStarted, 1);
+        EXPECT_EQ(g_NavCBStarted, c.procedure ? 1 : 0);
         if (c.kind == kNavServCodeMatrixOpenDialog)
             EXPECT_EQ(shown.formatName, c.formatName);
         EXPECT_EQ(g_special_Nav_Serv_dialog, kNavServOrdinaryDialog);

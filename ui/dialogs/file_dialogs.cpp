@@ -41,7 +41,7 @@ SInt32 FILE__Navigation_Services_Choose_FOLDER_FSRef_utility__y704(CFStringRef t
     platform::OpenPanelRequest request;
     request.title = panelText(title);
     request.chooseFolder = true;
-    *action = chosenPanelItem(FILE_DIALOG__Run_Older_Open_Dialog(request), folder);
+    *action = chosenPanelItem(platform::prompts().runOpenPanel(request), folder);
     Set_Arrow_Cursor(0);
     return 0;
 }
@@ -53,7 +53,7 @@ SInt32 FILE__Navigation_Services_Choose_FILE_FSRef_utility__808(CFStringRef titl
     Zero_FSRef(file);
     platform::OpenPanelRequest request;
     request.title = panelText(title);
-    *action = chosenPanelItem(FILE_DIALOG__Run_Older_Open_Dialog(request), file);
+    *action = chosenPanelItem(platform::prompts().runOpenPanel(request), file);
     Set_Arrow_Cursor(0);
     return 0;
 }

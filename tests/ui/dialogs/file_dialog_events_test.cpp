@@ -241,12 +241,13 @@ TEST_F(FileDialogEvents, ASavePanelRunsTheProcedureWithItsCustomArea)
 }
 
 // The older open and folder dialogs run the procedure, in the kind their opener asks for while they
-// show, and in the ordinary kind afterwards.
+// show, and in the ordinary kind afterwards; the plain folder and file choosers run none.
 TEST_F(FileDialogEvents, OpenAndFolderDialogsRunTheProcedureInTheirKind)
 {
     struct Case {
         const char* opener;
         std::function<void()> open;
+        bool procedure;
         SInt32 kind;
         std::vector<int> gaps;
         const char* formatName;
@@ -256,15 +257,16 @@ TEST_F(FileDialogEvents, OpenAndFolderDialogsRunTheProcedureInTheirKind)
              FSRef folder{};
              UInt32 action = 0;
              FILE__Navigation_Services_Choose_FOLDER_FSRef_utility__y704(CFSTR("Folder"), &folder, &action);
-         }, kNavServOrdinaryDialog, {}, ""},
+         }, false, kNavServOrdinaryDialog, {}, ""},
         {"file chooser", [] {
              FSRef file{};
              UInt32 action = 0;
              FILE__Navigation_Services_Choose_FILE_FSRef_utility__808(CFSTR("File"), &file, &action);
-         }, kNavServOrdinaryDialog, {}, ""},
+         }, false, kNavServOrdinaryDialog, {}, ""},
         {"folder chooser laying out its buttons",
-         [] { FILE_DIALOG__Run_Older_Open_Dialog({}, kNavServFolderButtonsDialog); }, kNavServFolderButtonsDialog, {20}, ""},
-        {"organiser open dialog", [] { FILE_DIALOG__Run_Older_Open_Dialog({}, kNavServCodeMatrixOpenDialog); },
+         [] { FILE_DIALOG__Run_Older_Open_Dialog({}, kNavServFolderButtonsDialog); }, true, kNavServFolderButtonsDialog,
+         {20}, ""},
+        {"organiser open dialog", [] { FILE_DIALOG__Run_Older_Open_Dialog({}, kNavServCodeMatrixOpenDialog); }, true,
          kNavServCodeMatrixOpenDialog, {}, "Code matrix organizer"},
     };
     for (const Case& c : cases) {
@@ -272,12 +274,12 @@ TEST_F(FileDialogEvents, OpenAndFolderDialogsRunTheProcedureInTheirKind)
         DialogProcedurePrompts prompts;
         c.open();
         ASSERT_EQ(prompts.panels().size(), 1u) << c.opener;
-        EXPECT_TRUE(prompts.panels()[0].hadProcedure) << c.opener;
+        EXPECT_EQ(prompts.panels()[0].hadProcedure, c.procedure) << c.opener;
         EXPECT_EQ(prompts.panels()[0].kind, c.kind) << c.opener;
         EXPECT_EQ(prompts.panels()[0].gaps, c.gaps) << c.opener;
         EXPECT_EQ(g_format_menuName_Nav_Serv, c.formatName) << c.opener;
         EXPECT_EQ(g_special_Nav_Serv_dialog, kNavServOrdinaryDialog) << c.opener;
-        EXPECT_EQ(g_NavCBStarted, 1) << c.opener;
+        EXPECT_EQ(g_NavCBStarted, c.procedure ? 1 : 0) << c.opener;
         g_NavCBStarted = 0;
     }
 }
