@@ -59,7 +59,7 @@ protected:
     {
         platform::setScreenService(&screens_);
         testsupport::scriptedPrompts().reset();
-        windowsBefore_ = NSWindow::orderedWindows();
+        windowsBefore_ = NSWindow::windows();
         window_ = Create_new_TIMELINE_Window(0, host_);
         timeline_ = Class_TiLi(window_);
     }
@@ -71,19 +71,20 @@ protected:
             CFRelease(movie_);
             fs::remove_all(folder_);
         }
-        hideWindowsOpenedByClicks();
+        closeWindowsOpenedByClicks();
         testsupport::scriptedPrompts().reset();
         platform::setScreenService(nullptr);
     }
 
     // Panels that clicked items left open (the row name panel, the settings window) would float in
-    // front of the windows of later tests: they are hidden.
-    void hideWindowsOpenedByClicks() const
+    // front of the windows of later tests, and a row name panel, though hidden, takes the presses
+    // on row names: they are closed.
+    void closeWindowsOpenedByClicks() const
     {
-        for (NSWindow* window : NSWindow::orderedWindows()) {
+        for (NSWindow* window : NSWindow::windows()) {
             if (std::find(windowsBefore_.begin(), windowsBefore_.end(), window) == windowsBefore_.end() &&
                 NSWindow::isLive(window))
-                window->orderOut();
+                window->close();
         }
     }
 
