@@ -13,6 +13,7 @@
 #include "ui/windows/window_timeline.h"
 #include "timeline/window/button_activation.h"
 #include "timeline/window/time_bar_zoom.h"
+#include "timeline/window/timeline_settings_sheet.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
@@ -292,6 +293,12 @@ TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
         EXPECT_EQ(timeline_->Number_Code_Rows(), rows + c.rowsAdded);
         EXPECT_EQ(host_->attachedSheet() != nullptr, c.opensSheet);
     }
+    // The settings sheet goes as the analyst ends it, by its OK button.
+    ASSERT_NE(host_->attachedSheet(), nullptr);
+    auto* settings = dynamic_cast<Timeline__Settings__*>(host_->attachedSheet()->delegate());
+    ASSERT_NE(settings, nullptr);
+    settings->button_OK(nullptr);
+    EXPECT_EQ(host_->attachedSheet(), nullptr);
     Point hidden{};
     EXPECT_FALSE(platform::toolbarItemScreenCentre(item(kTimelineItemMatrix), hidden));
 }
