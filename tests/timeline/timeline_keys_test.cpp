@@ -1,6 +1,7 @@
 // The keys that a timeline window takes itself.
 #include "shown_timeline_fixture.h"
 
+#include "platform/toolbox/events.h"
 #include "platform/toolbox/windows/window.h"
 
 #include <tuple>
@@ -12,6 +13,11 @@ TEST_F(ShownTimelineTest, EscapeDeselectsEveryRowAndInstanceAndOtherKeysPassOn)
     timeline_->Set_Instance_Selection(1, 1, 1);
     timeline_->Set_Instance_Selection(2, 1, 1);
     selectRows({1, 3});
+    // The latest event is a click, not a key press that Tab would step to the next instance for.
+    OpaqueEventRef click;
+    click.eventClass = kEventClassMouse;
+    click.eventKind = kEventMouseUp;
+    platform::recordInputEvent(click);
     for (SInt8 key : {SInt8{9}, SInt8{'a'}})
         EXPECT_EQ(timeline_->Do_Key_Down_in_TimeLine_Window(key), 0) << int{key};
     EXPECT_EQ(timeline_->Get_Number_Of_Selected_Instances(), 2);

@@ -96,6 +96,17 @@ protected:
                      static_cast<SInt16>(content.origin.x + h)};
     }
 
+    // A press at a point of the content (local, y down), handled with the mouse at that point.
+    static void press(Quick_Popup_Movie_class__& popup, SInt16 h, SInt16 v)
+    {
+        OpaqueEventRef moved;
+        moved.eventClass = kEventClassMouse;
+        moved.eventKind = kEventMouseMoved;
+        moved.where = global(popup, h, v);
+        platform::recordInputEvent(moved);
+        popup.HandleClick_in_PopUp_Movie_Content(Point{v, h});
+    }
+
     CFRef<QTMovie*> card_;
 };
 
@@ -245,8 +256,9 @@ TEST_F(InstanceEditMovieWindow, DraggingInTheLoopStripMovesTheNearestMarkerAndTh
     const Rect line = popup->controller_Rect;
     const SInt16 middle = static_cast<SInt16>((line.top + line.bottom) / 2);
     ScriptedDrag idle;
-    popup->HandleClick_in_PopUp_Movie_Content(Point{middle, static_cast<SInt16>(line.left + 1)});
+    press(*popup, static_cast<SInt16>(line.left + 1), middle);
     EXPECT_EQ(popup->strip_Marker_Times[1], 1.0) << "without a loop strip a click there scrubs";
+    EXPECT_NEAR(now(*popup), 1.0, 0.02) << "to the time under the click";
 
     popup->loop_Strip_Height = 10;
     popup->loop_Strip_Rect = Rect{static_cast<SInt16>(line.bottom - 10), 0, line.bottom, line.right};
@@ -258,7 +270,7 @@ TEST_F(InstanceEditMovieWindow, DraggingInTheLoopStripMovesTheNearestMarkerAndTh
     const SInt16 strip = static_cast<SInt16>(line.bottom - 5);
     const SInt32 at25 = popup->Get_X_position_in_controller_from_secs(2.5);
     ScriptedDrag drag({global(*popup, static_cast<SInt16>(at25), strip), global(*popup, static_cast<SInt16>(line.right + 50), strip)});
-    popup->HandleClick_in_PopUp_Movie_Content(Point{strip, static_cast<SInt16>(at25)});
+    press(*popup, static_cast<SInt16>(at25), strip);
     EXPECT_EQ(popup->strip_Marker_Times[1], 1.0);
     EXPECT_EQ(popup->strip_Marker_Times[2], 3.0) << "the nearer marker, dragged past the end, stops there";
     const SPREADSHEET_CELL_class__* cell = SPREAD_SHEET_class__::of(sheet)->Get_CELL_Ptr(2, 3);

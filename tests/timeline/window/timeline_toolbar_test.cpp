@@ -13,6 +13,7 @@
 #include "ui/windows/window_timeline.h"
 #include "timeline/window/button_activation.h"
 #include "timeline/window/time_bar_zoom.h"
+#include "timeline/window/timeline_settings_sheet.h"
 #include "timeline/window/timeline_toolbar.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
@@ -59,7 +60,7 @@ protected:
     {
         platform::setScreenService(&screens_);
         testsupport::scriptedPrompts().reset();
-        windowsBefore_ = NSWindow::orderedWindows();
+        windowsBefore_ = NSWindow::windows();
         window_ = Create_new_TIMELINE_Window(0, host_);
         timeline_ = Class_TiLi(window_);
     }
@@ -71,19 +72,20 @@ protected:
             CFRelease(movie_);
             fs::remove_all(folder_);
         }
-        hideWindowsOpenedByClicks();
+        closeWindowsOpenedByClicks();
         testsupport::scriptedPrompts().reset();
         platform::setScreenService(nullptr);
     }
 
     // Panels that clicked items left open (the row name panel, the settings window) would float in
-    // front of the windows of later tests: they are hidden.
-    void hideWindowsOpenedByClicks() const
+    // front of the windows of later tests, and a row name panel, though hidden, takes the presses
+    // on row names: they are closed.
+    void closeWindowsOpenedByClicks() const
     {
-        for (NSWindow* window : NSWindow::orderedWindows()) {
+        for (NSWindow* window : NSWindow::windows()) {
             if (std::find(windowsBefore_.begin(), windowsBefore_.end(), window) == windowsBefore_.end() &&
                 NSWindow::isLive(window))
-                window->orderOut();
+                window->close();
         }
     }
 
@@ -291,6 +293,12 @@ TEST_F(TimelineToolbar, ClickedItemsActOrSayTheyAreNotAvailableYet)
         EXPECT_EQ(timeline_->Number_Code_Rows(), rows + c.rowsAdded);
         EXPECT_EQ(host_->attachedSheet() != nullptr, c.opensSheet);
     }
+    // The settings sheet goes as the analyst ends it, by its OK button.
+    ASSERT_NE(host_->attachedSheet(), nullptr);
+    auto* settings = dynamic_cast<Timeline__Settings__*>(host_->attachedSheet()->delegate());
+    ASSERT_NE(settings, nullptr);
+    settings->button_OK(nullptr);
+    EXPECT_EQ(host_->attachedSheet(), nullptr);
     Point hidden{};
     EXPECT_FALSE(platform::toolbarItemScreenCentre(item(kTimelineItemMatrix), hidden));
 }

@@ -202,10 +202,12 @@ TEST_F(LayerWindows, ASheetTallerThanTheRoomBelowItsWindowStaysOnTheScreen)
     window->setFrame_display(NSMakeRect(100, 0, 700, 90), false);
     auto* sheet = new NSWindow(NSMakeRect(0, 0, 300, 200), NSWindowStyleMaskTitled);
     window->beginSheet(sheet);
-    // The toolkit's frame around the sheet (none without a toolkit window) rests on the bottom.
+    // The toolkit's frame around the sheet (none without a toolkit window) rests on the bottom,
+    // once the toolkit has learned the window manager's frame (the first shown window may be this).
     const QWidget* host = platform::hostWidgetOf(sheet);
-    const int below = host ? host->frameGeometry().bottom() - host->geometry().bottom() : 0;
-    EXPECT_EQ(sheet->frame().origin.y, below) << "its bottom rests on the screen's visible bottom";
+    const auto below = [host] { return host ? host->frameGeometry().bottom() - host->geometry().bottom() : 0; };
+    EXPECT_TRUE(testsupport::runUntil([&] { return sheet->frame().origin.y == below(); }, 2))
+        << "its bottom rests on the screen's visible bottom: " << sheet->frame().origin.y << ", not " << below();
     window->endSheet(sheet);
 }
 
