@@ -11,6 +11,7 @@
 #include "platform/appkit/services/process.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/array.h"
+#include "platform/cf/base.h"
 
 #include <algorithm>
 #include <array>
@@ -158,6 +159,8 @@ bool KQAnalyticsReporter::appendLog(const std::string& text)
 const std::map<std::string, std::string>& KQAnalyticsReporter::languageAndRegion()
 {
     static const std::map<std::string, std::string> values = [] {
+        // The first line may be written on a thread of its own, which has no pool in place.
+        const NSAutoreleasePool pool;
         std::map<std::string, std::string> out;
         CFArrayRef languages = NSLocale::preferredLanguages();
         if (CFArrayGetCount(languages) > 0)

@@ -4,6 +4,7 @@
 #include "tests/codewindow/code_area_input.h"
 
 #include "platform/appkit/controls/context_menu.h"
+#include "platform/appkit/event_pump.h"
 #include "spreadsheet/labels_tree.h"
 
 #include <string>
@@ -197,6 +198,9 @@ TEST_F(CodeAreaMouse, WhileCodingDragsNeitherMoveNorSelect)
 TEST_F(CodeAreaMouse, DoubleClickOnALinkShowsNoInspector)
 {
     KQInspectorWindow::sharedInspectorWindow()->orderOut();
+    // A window hidden before it was mapped is hidden at the run loop's next turn: this test's,
+    // not the next test's.
+    platform::eventPump().processPendingEvents();
     const NSPoint onLink = NSMakePoint(130, 40);
     ASSERT_EQ(area_->prv_cellAtPoint(onLink), area_->prv_cellForObject(ab));
     for (NSInteger count : {1, 2})

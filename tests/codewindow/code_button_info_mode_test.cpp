@@ -15,6 +15,7 @@
 #include "platform/appkit/controls/color_well.h"
 #include "platform/appkit/controls/context_menu.h"
 #include "platform/appkit/controls/font_panel.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/text/text_view.h"
 #include "platform/toolbox/events.h"
 #include "support/environment.h"
@@ -346,6 +347,9 @@ TEST_F(CodeButtonInspector, FontPanelChangesTheChosenAttributeSetOfTheSelectedBu
     EXPECT_TRUE(fontAt(shot->p_hotkeyStringAttributes())->isEqual(small));
     EXPECT_FALSE(undo()->canUndo());
     panel->orderOut();
+    // A window hidden before it was mapped is hidden at the run loop's next turn: this test's,
+    // not the next test's.
+    platform::eventPump().processPendingEvents();
 }
 
 }  // namespace

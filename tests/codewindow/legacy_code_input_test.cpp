@@ -22,6 +22,7 @@
 #include "codewindow/legacy/free_text_entry_window.h"
 #include "objects/instance_label.h"
 #include "objects/timeline_fixture.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/image.h"
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/services/pasteboard.h"
@@ -964,6 +965,9 @@ TEST_F(LegacyWindow, NoTimelineMakesNoInstance)
 {
     const SInt32 a = add("A");
     NSWindow::fromWindowRef(window_)->orderOut();
+    // A window hidden before it was mapped is hidden at the run loop's next turn: this test's,
+    // not the next test's.
+    platform::eventPump().processPendingEvents();
     at(1.0);
     press(a);
     at(2.0);

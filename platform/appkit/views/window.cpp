@@ -101,6 +101,9 @@ QMargins gDecoration;
 // The window whose frame is being handed to its toolkit window: the toolkit's interim geometries
 // (a new size limit resizing it before it moves) are not the window's frame.
 const NSWindow* gPushingFrame = nullptr;
+// Has the hides of the active window and the user's presses watched, for the activations they
+// account for.
+void watchActivations();
 
 QPoint primaryScreenTopLeft()
 {
@@ -163,6 +166,7 @@ public:
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_ShowWithoutActivating);
+        watchActivations();
         if (withMenuBar) {
             menuBar_ = new QMenuBar(this);
             refreshMenuBar();
@@ -492,7 +496,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::vector<std::pair<const NSToolbarItem*, QAction*>> items_;
     std::vector<CFRef<NSView*>> toolBarViews_;   // the views of shown items, whose widgets the strip holds
-    bool activationRequested_ = false;
+    std::uint64_t request_ = 0;   // the number of the activation asked for and not yet had; 0 when none
     bool restackWhenExposed_ = false;
     // A maximising is asked about once, then either refused or approved and let stand.
     enum class Zoom { idle, restoring, asking, approved } zoom_ = Zoom::idle;
@@ -817,63 +821,87 @@ void HostWidget::askToZoom()
         Qt::QueuedConnection);
 }
 
-// The window the program asked last to become active, and when: an activation of another window
-// that comes meanwhile without a press of the user's (the window manager giving the keyboard back
-// to the window a closed panel hung from) leaves the program's order, and the keyboard goes back to
-// that window.
-QPointer<HostWidget> gAskedActivation;
-EventTime gAskedAt = 0;
-EventTime gLastPress = 0;
+// Requests for activation are numbered in the order the window system is sent them. When the
+// program hides its active window (its own, a toolkit dialog's), the window manager gives the
+// keyboard to a window of its own choosing (the one the hidden window hung from, or the one active
+// before it), after the requests sent before the hide and before any sent after it. That activation
+// leaves the program's key window active; any other activation without a request (Alt+Tab, a
+// taskbar, a pager) is the user's choice and is followed.
+std::uint64_t gRequests = 0;
+// Set while the window manager's activation after a hide is due: the requests sent before it.
+std::optional<std::uint64_t> gHideAfterRequest;
 
-// Notes when the user last pressed a mouse button or a key.
-class PressWatch final : public QObject {
+// Notes the hides of the active window; a press of the user's comes after any activation the
+// window manager chose on one. The toolkit may let go of a window's activation as it hides it, so
+// the window last activated is kept.
+class ActivationWatch final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
-            gLastPress = GetCurrentEventTime();
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
+            gHideAfterRequest.reset();
+            return false;
+        }
+        if ((type != QEvent::WindowActivate && type != QEvent::Hide) || !watched->isWidgetType() ||
+            !static_cast<QWidget*>(watched)->isWindow())
+            return false;
+        if (type == QEvent::WindowActivate) {
+            lastActive_ = static_cast<QWidget*>(watched);
+        } else if (watched == lastActive_) {
+            lastActive_ = nullptr;
+            gHideAfterRequest = gRequests;
+        }
         return false;
     }
+
+private:
+    QPointer<QWidget> lastActive_;
 };
 
-void HostWidget::requestActivation()
+void watchActivations()
 {
-    static PressWatch* const watch = [] {
-        auto* made = new PressWatch(QCoreApplication::instance());
+    static ActivationWatch* const watch = [] {
+        auto* made = new ActivationWatch(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(made);
         return made;
     }();
     (void)watch;
-    // An active window hears of no activation that would answer the request: none stays asked
-    // for, to take the keyboard back from the window the user clicks next.
+}
+
+void HostWidget::requestActivation()
+{
+    // An active window hears of no activation that would answer the request.
     if (isActiveWindow()) {
-        gAskedActivation = nullptr;
+        request_ = 0;
         return;
     }
-    activationRequested_ = true;
-    gAskedActivation = this;
-    gAskedAt = GetCurrentEventTime();
+    request_ = ++gRequests;
     activateWindow();
 }
 
 void HostWidget::activated()
 {
-    const bool otherAsked = gAskedActivation && gAskedActivation != this && gAskedActivation->isVisible() &&
-                            gLastPress < gAskedAt;
-    if (activationRequested_) {
-        activationRequested_ = false;
-        if (gAskedActivation == this)
-            gAskedActivation = nullptr;
+    const std::uint64_t answered = std::exchange(request_, 0);
+    const std::optional<std::uint64_t> hideDue = gHideAfterRequest;
+    if (answered) {
+        // The window manager took the hide before this request: its own choice came already.
+        if (hideDue && answered > *hideDue)
+            gHideAfterRequest.reset();
         if (!NSApplication::isModalLoopRunning())
             NSWindow::Host::restack(owner_);
-    } else if (otherAsked) {
-        gAskedActivation->activateWindow();
-    } else {
-        NSWindow::Host::activated(owner_);
+        return;
     }
+    gHideAfterRequest.reset();
+    NSWindow* const key = NSWindow::keyWindow();
+    HostWidget* const keyHost = key ? NSWindow::Host::widgetOf(key) : nullptr;
+    if (hideDue && keyHost && keyHost != this && key->isVisible() && keyHost->isVisible())
+        keyHost->requestActivation();
+    else
+        NSWindow::Host::activated(owner_);
 }
 
 void HostWidget::restackIfFirstExposed()
