@@ -188,7 +188,12 @@ void Movie_Display_Class__::Force_Zoom_to_Movie_Size()
         return;
     Rect zoom{};
     Get_Zoom_Rect_for_movie_Display_Window(zoom);
-    SizeWindow(window_Ref_MD, zoomedWidth(movie_Width), static_cast<SInt16>(zoom.bottom - zoom.top), false);
+    const SInt32 aroundMovie = zoom.bottom - zoom.top - movie_Height;   // ribbon, strip and controller
+    // A presentation has sized its movie for the screen.
+    const MovieSize shown =
+        full_Screen ? MovieSize{movie_Width, movie_Height}
+                    : movieSizeFittingScreen(c_ns_Window_MD, {movie_Width, movie_Height}, {kMovieSides, aroundMovie});
+    SizeWindow(window_Ref_MD, zoomedWidth(shown.width), static_cast<SInt16>(aroundMovie + shown.height), false);
     layOutForWindowSize();
 }
 

@@ -11,10 +11,12 @@
 #include "movie_display.h"
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/services/notification_center.h"
+#include "platform/appkit/views/window_manager_frame.h"
 #include "platform/cf/developer_log.h"
 #include "platform/toolbox/events.h"
 #include "moviewindow/toolbar_speed.h"
 #include "ui/windows/best_screen.h"
+#include "ui/windows/window_placement.h"
 #include "ui/port_accessors.h"
 #include "ui/windows/screen_updates.h"
 #include "ui/windows/window_registry.h"
@@ -103,6 +105,19 @@ MovieSize fittedMovieSize(MovieSize movie, MovieSize room)
     if (width * movie.height <= height * movie.width)
         return {static_cast<SInt32>(width), static_cast<SInt32>(width * movie.height / movie.width)};
     return {static_cast<SInt32>(height * movie.width / movie.height), static_cast<SInt32>(height)};
+}
+
+MovieSize movieSizeFittingScreen(const NSWindow* window, MovieSize movie, MovieSize around)
+{
+    if (!window)
+        return movie;
+    // Also inside the margins that a window moved onto the main screen keeps.
+    const NSSize room = NSWindow_largestContentSizeOnScreen(window);
+    const MovieSize inside{static_cast<SInt32>(room.width) - 2 * kMainScreenInset - kRightEdgeSlack - around.width,
+                           static_cast<SInt32>(room.height) - 2 * kMainScreenInset - around.height};
+    if (movie.width <= inside.width && movie.height <= inside.height)
+        return movie;
+    return fittedMovieSize(movie, inside);
 }
 
 void followUserResizesOfMovieWindows()

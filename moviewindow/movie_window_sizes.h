@@ -26,6 +26,9 @@ struct MovieSize {
 // The largest size of the movie's proportions inside the room; the movie's own size when it has
 // no proportions.
 MovieSize fittedMovieSize(MovieSize movie, MovieSize room);
+// The movie's size in the window, reduced with its proportions kept where the window's content
+// (the movie and around it, the window's bars and margins) would not fit the room its screen gives.
+MovieSize movieSizeFittingScreen(const NSWindow* window, MovieSize movie, MovieSize around);
 
 // Movie display and source movie windows resized by the user or the window manager lay their movie
 // out for the new size, as after the program's own resizing (full-screen presentations excepted);

@@ -20,6 +20,7 @@
 #include "movie/remembered_windows.h"
 #include "moviewindow/controller_window.h"
 #include "moviewindow/fullscreen/full_screen_handover.h"
+#include "moviewindow/movie_window_sizes.h"
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/services/timer.h"
@@ -250,8 +251,8 @@ void Quick_Popup_Movie_class__::build(double start, double end, Point openAt)
         movieHeight = width > 0 ? static_cast<SInt16>(movieHeight * kMinimumWidth / width) : movieHeight;
         width = kMinimumWidth;
     }
-    const SInt16 height =
-        static_cast<SInt16>(movieHeight + ribbon_Height + controller_Height + time_Strip_Height + loop_Strip_Height);
+    const SInt16 bars = static_cast<SInt16>(ribbon_Height + controller_Height + time_Strip_Height + loop_Strip_Height);
+    SInt16 height = static_cast<SInt16>(movieHeight + bars);
     Point topLeft = openAt;
     const SInt32 remembered = PREFERENCE__load_Position_of_last_Window_TYPE(INSTANCE_EDIT_POPUP_MOVIE_WINDOW, 0);
     if (Remembered_Left(remembered) && Remembered_Top(remembered))
@@ -279,6 +280,9 @@ void Quick_Popup_Movie_class__::build(double start, double end, Point openAt)
     c_controller_Overlay_Window = KQMovieControllerOverlayNSWindow::createKQMovieControllerOverlayNSWindow(host);
     std::ignore = SetWindowTitleWithCFString(window_Ref_QP, CFSTR("Instance edit"));
     MoveWindow(window_Ref_QP, topLeft.h, topLeft.v, false);
+    const MovieSize shown = movieSizeFittingScreen(host, {width, movieHeight}, {0, bars});
+    width = static_cast<SInt16>(shown.width);
+    height = static_cast<SInt16>(shown.height + bars);
     SizeWindow(window_Ref_QP, width, height, false);
     layOut();
 

@@ -192,7 +192,10 @@ void Source_Movie_Class__::Force_Zoom_to_Movie_Size()
     Get_Zoom_Rect_for_movie_Display_Window(r);
     if (r.right <= r.left)
         return;
-    SizeWindow(window_ref, static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top), true);
+    const SInt32 aroundMovie = Bottom_Bar_Height() + c_zoom_extra_height;
+    const MovieSize shown = movieSizeFittingScreen(ns_window, {c_movie_width, c_movie_height}, {0, aroundMovie});
+    SizeWindow(window_ref, static_cast<SInt16>(std::max(shown.width, c_min_window_width)),
+               static_cast<SInt16>(shown.height + aroundMovie), true);
     layOutForWindowSize();
 }
 

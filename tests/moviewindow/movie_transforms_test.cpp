@@ -1,6 +1,7 @@
 // Rotating and flipping the front movie, overlaying and combining instance movies, and removing
 // text tracks.
 #include "core/cocoa_extensions.h"
+#include "movie/movie_box.h"
 #include "movie/movie_control.h"
 #include "movie/movie_display_state.h"
 #include "movie/track_editing.h"
@@ -121,7 +122,7 @@ TEST_F(MovieTransformsTest, ATurnedOrFlippedMovieFitsTheScreen)
                                                        {"flipped", Flip_movie_horizontally}};
     ASSERT_EQ(MOVIE_RESIZE__Double_or_Halve_Front_Movie_Size(0), 0);   // its natural size
     Rect box{};
-    MOVIE__GetMovieBox_SIZE(display->c_ns_Window_MD, &box);
+    GetMovieBox_(display->q_Movie_MD, &box);   // the window shows it reduced where it must
     ASSERT_GT(box.right - box.left, height);
     for (const auto& [what, transform] : steps) {
         SCOPED_TRACE(what);

@@ -12,6 +12,7 @@
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/views/view_hosting.h"
 #include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_manager_frame.h"
 #include "support/environment.h"
 #include "support/shown_windows.h"
 #include "platform/appkit/services/screen_service.h"
@@ -92,6 +93,16 @@ protected:
         MOVIE_RESIZE__Set_Movie_Box_and_Fit_Window(display.window_Ref_MD, display.q_Movie_MD, Rect{0, 0, height, width});
     }
 
+    // The box set while a screen large enough for its window was attached: the window is then
+    // larger than the test's screen, as after a move to a smaller screen.
+    static void setBoxOnALargerScreen(Movie_Display_Class__& display, SInt16 width, SInt16 height)
+    {
+        platform::FixedScreens large{{{NSMakeRect(0, 0, 4000, 3000), NSMakeRect(0, 0, 4000, 3000)}}};
+        platform::setScreenService(&large);
+        setBox(display, width, height);
+        platform::setScreenService(nullptr);
+    }
+
     // Resizes the toolkit window as the window manager does, to that content size.
     static void resizeAsTheWindowManager(NSWindow* window, int width, int height)
     {
@@ -151,15 +162,14 @@ TEST_F(MovieWindowSizesWindow, TooLargeForTheScreenIsHalvedUntilItFitsAndMovedOn
     NSWindow* window = display->c_ns_Window_MD;
     const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
 
-    setBox(*display, 1920, 1440);
+    setBoxOnALargerScreen(*display, 1920, 1440);
     const std::pair<SInt32, SInt32> large = boxOf(*display);
     ASSERT_GT(large.first, 960);
     window->setFrameOrigin(NSPoint{area.origin.x + area.size.width - 10, area.origin.y});
     EXPECT_EQ(MOVIE_RESIZE__resize_movie_to_be_smaller_than_best_screen(nullptr, display->window_Ref_MD), 0);
     const std::pair<SInt32, SInt32> fitted = boxOf(*display);
-    // Halved (about) twice on the test screen, and no more once it fitted.
-    EXPECT_LT(fitted.first, large.first / 2 - 100);
-    EXPECT_GT(fitted.first, large.first / 8 + 100);
+    // Halved once: the window, sized for the test screen at that step, then fits it.
+    EXPECT_NEAR(fitted.first, large.first / 2, 1);
     const NSRect frame = window->frame();
     EXPECT_GE(frame.origin.x, area.origin.x);
     EXPECT_LE(frame.origin.x + frame.size.width, area.origin.x + area.size.width);
@@ -178,11 +188,11 @@ TEST_F(MovieWindowSizesWindow, ShrinkingToTheBestScreenHalvesThenMovesAndRemembe
     NSWindow* window = display->c_ns_Window_MD;
     const NSRect area = q_SCREEN__Get_Available_Screen_NSRect(0);
 
-    setBox(*display, 1920, 1440);
+    setBoxOnALargerScreen(*display, 1920, 1440);
     const std::pair<SInt32, SInt32> large = boxOf(*display);
     window->setFrameOrigin(NSPoint{area.origin.x + area.size.width / 2, area.origin.y});
     EXPECT_EQ(SCREEN__MOVIE_RESIZE__SHRINK_movie_until_it_fits_on_best_screen(display->window_Ref_MD), 0);
-    EXPECT_LT(boxOf(*display).first, large.first / 2 - 100);
+    EXPECT_NEAR(boxOf(*display).first, large.first / 2, 1);
     const NSRect frame = window->frame();
     EXPECT_GE(frame.origin.x, area.origin.x);
     EXPECT_LE(frame.origin.x + frame.size.width, area.origin.x + area.size.width);
@@ -264,6 +274,63 @@ TEST_F(MovieWindowSizesWindow, AMovieWindowResizedByTheWindowManagerLaysItsMovie
     ASSERT_EQ(contentSize(source), NSMakeSize(300, 200));
     // The room above the ribbon (20) and the bar (16) is 300 x 164: 218 x 164 of the movie, centred.
     EXPECT_EQ(object->movie_view->frame(), NSMakeRect(41, 20, 218, 164 + bar));
+}
+
+// On a 1366 x 768 screen with a panel (700 high left), a movie window whose movie box is larger than the screen leaves is made
+// as large as the screen allows, its picture reduced at the box's proportions with the controller
+// below it inside the window; the movie size it remembers is kept. A source movie window does the same.
+TEST_F(MovieWindowSizesWindow, AMovieLargerThanTheScreenIsShownReducedInsideIt)
+{
+    platform::FixedScreens screens{{{NSMakeRect(0, 0, 1366, 768), NSMakeRect(0, 68, 1366, 700)}}};
+    platform::setScreenService(&screens);
+    Movie_Display_Class__* display = openRed();
+    ASSERT_NE(display, nullptr);
+    WindowRef sourceRef = nullptr;
+    NSWindow* source = nullptr;
+    ASSERT_EQ(Create_new_Source_Movie_Class_Window(sourceRef, source), 0);
+    auto* object = static_cast<Source_Movie_Class__*>(Object_Ptr(sourceRef, SOURCE_MOVIE_WINDOW));
+    const struct {
+        const char* what;
+        SInt16 width, height;
+        bool reduced;
+    } boxes[] = {
+        {"a 720p movie", 1280, 720, true},
+        {"a 1080p movie", 1920, 1080, true},
+        {"a turned 1080p movie", 1080, 1920, true},
+        {"wider than the screen alone", 1600, 400, true},
+        {"a movie that fits", 640, 360, false},
+    };
+    const auto fitsItsScreen = [](NSWindow* window, const char* what) {
+        const NSSize content = contentSize(window);
+        const NSSize room = NSWindow_largestContentSizeOnScreen(window);
+        EXPECT_LE(content.width, room.width) << what;
+        EXPECT_LE(content.height, room.height) << what;
+    };
+    // The picture (the view less its controller bar) at the box's proportions, inside the window.
+    const auto showsTheBox = [](QTMovieView__MD_AM_Y* view, NSSize content, SInt16 width, SInt16 height, bool reduced,
+                                const std::string& what) {
+        const NSRect frame = view->frame();
+        const CGFloat picture = frame.size.height - view->controllerBarHeight();
+        EXPECT_NEAR(frame.size.width / picture, static_cast<double>(width) / height, 0.01) << what;
+        EXPECT_EQ(frame.size.width < width, reduced) << what;
+        EXPECT_GE(frame.origin.x, 0) << what;
+        EXPECT_GE(frame.origin.y, 0) << what;
+        EXPECT_LE(frame.origin.x + frame.size.width, content.width) << what;
+        EXPECT_LE(frame.origin.y + frame.size.height, content.height) << what << ": the controller bar shows";
+    };
+    for (const auto& b : boxes) {
+        setBox(*display, b.width, b.height);
+        fitsItsScreen(display->c_ns_Window_MD, b.what);
+        EXPECT_EQ(std::make_pair(display->movie_Width, display->movie_Height), std::make_pair(SInt32{b.width}, SInt32{b.height}))
+            << b.what;
+        showsTheBox(display->qt_Movie_View, contentSize(display->c_ns_Window_MD), b.width, b.height, b.reduced, b.what);
+
+        object->QTMOVIE__Attach_Movie_to_Window(display->qt_Movie_MD.get(), CFSTR("red"), Rect{0, 0, b.height, b.width});
+        source->orderFront();
+        fitsItsScreen(source, b.what);
+        showsTheBox(object->movie_view, contentSize(source), b.width, b.height, b.reduced, std::string(b.what) + ", source");
+    }
+    platform::setScreenService(nullptr);
 }
 
 }  // namespace

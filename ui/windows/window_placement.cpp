@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr SInt16 kMainScreenInset = 3;
-constexpr SInt16 kRightEdgeSlack = 4;
 constexpr SInt16 kFitMargin = 10;
 
 bool intersect(const Rect& a, const Rect& b)

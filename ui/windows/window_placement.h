@@ -20,6 +20,11 @@ bool Do_Rects_Overlap(const NSRect& a, const NSRect& b);
 // Whether the outer frames of two different windows overlap; false for null or the same window.
 bool WINDOW__Do_Windows_Overlap_V2(WindowRef a, WindowRef b);
 
+// How far inside the main screen's available area a window's content is kept when moved onto it:
+// on every side, and on the right this much more.
+inline constexpr SInt16 kMainScreenInset = 3;
+inline constexpr SInt16 kRightEdgeSlack = 4;
+
 // The content rectangle shifted to lie in the allowed area: left when its right edge passes the
 // area's right edge minus 4, right when its left edge is outside, down when its top is above,
 // up when its bottom is below (so a taller one ends with its bottom on the area's bottom).

@@ -1647,6 +1647,22 @@ NSWindowManagerFrame NSWindow_windowManagerFrame(const NSWindow* window)
             static_cast<CGFloat>(gDecoration.bottom()), static_cast<CGFloat>(gDecoration.right())};
 }
 
+NSSize NSWindow_largestContentSizeOnScreen(const NSWindow* window)
+{
+    const NSRect content = window->contentRectForFrameRect(window->frame());
+    const std::optional<NSRect> visible = visibleFrameHolding(content);
+    if (!visible)
+        return content.size;
+    const NSWindowManagerFrame around = NSWindow_windowManagerFrame(window);
+    const NSWindowStyleMask style = window->styleMask();
+    // Neither the toolkit window nor the frame (its title bar over the content) reaches past the top.
+    const CGFloat above = (style & NSWindowStyleMaskTitled)
+                              ? std::max(around.top + window->barsAboveContentHeight(), NSWindow::titleBarHeight(style))
+                              : 0;
+    return NSMakeSize(std::max<CGFloat>(0, visible->size.width - around.left - around.right),
+                      std::max<CGFloat>(0, visible->size.height - above - around.bottom));
+}
+
 void NSWindow::syncHostGeometry()
 {
     if (!host_)

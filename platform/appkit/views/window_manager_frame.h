@@ -1,5 +1,5 @@
-// The window manager's frame around a window on screen: its title bar and borders, which lie
-// outside the window's frame and bars. Main thread.
+// The window manager's frame around a window on screen (its title bar and borders, which lie
+// outside the window's frame and bars) and the room it leaves the content. Main thread.
 #pragma once
 
 #include "platform/appkit/geometry.h"
@@ -17,3 +17,7 @@ struct NSWindowManagerFrame {
 // Around a titled window: the frame learned from the shown windows, or a title bar of the window
 // frame's own height until one is learned. None around a window without a title.
 NSWindowManagerFrame NSWindow_windowManagerFrame(const NSWindow* window);
+// The largest content at which the window, with its bars and the window manager's frame around
+// it, and its frame fit inside the visible part of the screen holding it; its content size
+// without screens.
+NSSize NSWindow_largestContentSizeOnScreen(const NSWindow* window);

@@ -1,6 +1,8 @@
 #include "platform/appkit/services/screen_service.h"
 #include "platform/appkit/views/view_hosting.h"
 #include "platform/appkit/views/window.h"
+#include "platform/appkit/views/window_manager_frame.h"
+#include "platform/appkit/controls/menu.h"
 #include "platform/toolbox/windows/window.h"
 #include "support/environment.h"
 
@@ -194,6 +196,81 @@ TEST_F(LayerWindows, ASheetHangsCentredFromTheTopOfTheContent)
     EXPECT_TRUE(sheet->isVisible());
     window->endSheet(sheet);
     EXPECT_FALSE(sheet->isVisible());
+}
+
+TEST_F(LayerWindows, ContentOfTheLargestSizeOnTheScreenFitsTheVisiblePartOfTheScreenHoldingIt)
+{
+    // A main menu, which titled windows show in a bar above their content.
+    NSMenu* previous = NSMenu::mainMenu();
+    if (previous)
+        CFRetain(previous);
+    const auto main = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("")));
+    const auto file = CFRef<NSMenu*>::adopt(new NSMenu(CFSTR("File")));
+    file->addItemWithTitle_action_keyEquivalent(CFSTR("Close"), nullptr, nullptr);
+    main->addItemWithTitle_action_keyEquivalent(CFSTR(""), nullptr, nullptr)->setSubmenu(file.get());
+    NSMenu::setMainMenu(main.get());
+    platform::FixedScreens two{{{NSMakeRect(0, 0, 1440, 900), NSMakeRect(0, 0, 1440, 878)},
+                                      {NSMakeRect(1440, 0, 1366, 768), NSMakeRect(1440, 0, 1366, 740)}}};
+    platform::setScreenService(&two);
+    // The toolkit window around the content, the bars included (the content without one).
+    const auto outer = [](NSWindow* window) {
+        const QWidget* host = platform::hostWidgetOf(window);
+        const NSRect content = window->contentRectForFrameRect(window->frame());
+        if (!host)
+            return content;
+        const QRect frame = host->frameGeometry();
+        return NSMakeRect(frame.left(), 900 - frame.bottom() - 1, frame.width(), frame.height());
+    };
+    struct Case {
+        const char* what;
+        NSWindowStyleMask style;
+        NSRect content;   // before, on the screen that holds it
+        NSRect visible;
+    };
+    const Case cases[] = {
+        {"titled, on the first screen", NSWindowStyleMaskTitled | NSWindowStyleMaskClosable, NSMakeRect(100, 100, 400, 300),
+         NSMakeRect(0, 0, 1440, 878)},
+        {"titled, on the second screen", NSWindowStyleMaskTitled | NSWindowStyleMaskClosable, NSMakeRect(1600, 100, 400, 300),
+         NSMakeRect(1440, 0, 1366, 740)},
+        {"borderless, on the second screen", NSWindowStyleMaskBorderless, NSMakeRect(1600, 100, 400, 300),
+         NSMakeRect(1440, 0, 1366, 740)},
+    };
+    // A window shown first, from which the layer learns the window manager's frame.
+    auto* first = new NSWindow(NSMakeRect(100, 100, 200, 100), NSWindowStyleMaskTitled);
+    first->orderFront();
+    testsupport::runUntil([first] { return NSWindow_windowManagerFrame(first).left > 0; }, 1);
+    for (const Case& c : cases) {
+        auto* window = new NSWindow(c.content, c.style);
+        // Asked before the window is shown, as a window sized for its screen asks.
+        const NSSize room = NSWindow_largestContentSizeOnScreen(window);
+        EXPECT_LE(room.width, c.visible.size.width) << c.what;
+        EXPECT_LE(room.height, c.visible.size.height) << c.what;
+        const NSWindowManagerFrame around = NSWindow_windowManagerFrame(window);
+        const NSRect content{{c.visible.origin.x + around.left, c.visible.origin.y + around.bottom}, room};
+        window->setFrame_display(window->frameRectForContentRect(content), false);
+        window->orderFront();
+        const auto inside = [&] {
+            const NSRect r = outer(window);
+            return r.origin.x >= c.visible.origin.x && r.origin.y >= c.visible.origin.y &&
+                   r.origin.x + r.size.width <= c.visible.origin.x + c.visible.size.width &&
+                   r.origin.y + r.size.height <= c.visible.origin.y + c.visible.size.height;
+        };
+        EXPECT_TRUE(testsupport::runUntil(inside, 2)) << c.what;
+        EXPECT_EQ(window->contentRectForFrameRect(window->frame()).size, room) << c.what;
+        // No larger content would fit: what is left is the window manager's title bar, as much
+        // of it as the layer takes before it has seen one.
+        const NSRect shown = outer(window);
+        EXPECT_EQ(shown.size.width, c.visible.size.width) << c.what;
+        EXPECT_GE(shown.size.height + NSWindow::titleBarHeight(c.style), c.visible.size.height) << c.what;
+        if (c.style & NSWindowStyleMaskTitled)
+            EXPECT_GT(window->barsAboveContentHeight(), 0) << c.what << ": the menu bar is left room for";
+        window->close();
+    }
+    first->close();
+    platform::setScreenService(&screens_);
+    NSMenu::setMainMenu(previous);
+    if (previous)
+        CFRelease(previous);
 }
 
 TEST_F(LayerWindows, ASheetTallerThanTheRoomBelowItsWindowStaysOnTheScreen)
