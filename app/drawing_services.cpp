@@ -14,6 +14,7 @@
 #include "platform/cf/number.h"
 #include "ui/windows/screen_rects.h"
 #include "ui/windows/window_registry.h"
+#include "ui/windows/window_placement.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ void showInspectorBesideMainWindow()
         if (palette->isVisible())
             avoided = NSUnionRect(avoided, palette->window()->frame());
         KQMoveWindowBesideRect(inspector, avoided);
+        WINDOW__Place_Clear_Of_Code_Buttons(inspector, true);
     }
     inspector->orderFront();
 }

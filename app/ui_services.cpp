@@ -3,6 +3,7 @@
 #include "app/capture_events.h"
 #include "app/event_sending.h"
 #include "app/window_positions.h"
+#include "codewindow/code_buttons_on_screen.h"
 #include "documents/file_dialog_area.h"
 #include "settings/control_layout.h"
 #include "timeline/window/row_name_panel.h"
@@ -23,6 +24,7 @@ void registerUiServices()
     ui.updateWindowDuringCapture = Do_Windows_Update_during_CAPTURING;
     // Every closing document window is stored, while the registry still knows its type.
     ui.windowClosing = [](NSWindow* window) { Saved_Window_Position___Store_Info_for_A_window_in_class(window, nullptr); };
+    ui.codingAreas = Coding_Areas_On_Screen;
     ui.newTimelineWindow = [] {
         NSWindow* host = nullptr;
         return Create_new_TIMELINE_Window(0, host);

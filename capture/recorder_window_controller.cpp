@@ -30,6 +30,7 @@
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/windows/best_screen.h"
+#include "ui/windows/window_placement.h"
 #include "ui/preferences/preference_store.h"
 
 #include <cstdio>
@@ -912,6 +913,7 @@ void Open_Capture_Window()
     const NSRect frame = window->frame();
     window->setFrameOrigin(NSMakePoint(screen.origin.x + (screen.size.width - frame.size.width) / 2,
                                        screen.origin.y + (screen.size.height - frame.size.height) / 2));
+    WINDOW__Place_Clear_Of_Code_Buttons(window, false);
     window->makeKeyAndOrderFront();
 }
 

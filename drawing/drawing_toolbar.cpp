@@ -22,6 +22,7 @@
 #include "platform/cf/data.h"
 #include "platform/cf/plist.h"
 #include "ui/windows/screen_rects.h"
+#include "ui/windows/window_placement.h"
 
 #include <cmath>
 #include <fstream>
@@ -338,6 +339,7 @@ void KQDrawingToolbarWindowController::showBeside(NSWindow* other)
 {
     if (other && other != window())
         KQMoveWindowBesideRect(window(), other->frame());
+    WINDOW__Place_Clear_Of_Code_Buttons(window(), true);
     setVisible(true);
 }
 

@@ -63,7 +63,8 @@ public:
     // Left edge at the view's left edge, centred on it vertically.
     void positionInsideView(NSView* view);
     // Shows the palette beside the window (a movie's) when it would cover part of it, else where
-    // it stands.
+    // it stands; then clear of the shown code buttons and the picture being coded where there is
+    // room.
     void showBeside(NSWindow* window);
     bool drawingsAreTemporary() const { return drawingsAreTemporary_; }
     void setDrawingsAreTemporary(bool temporary);

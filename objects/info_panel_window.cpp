@@ -9,10 +9,12 @@
 #include "platform/appkit/views/window_frame_autosave.h"
 #include "ui/windows/best_screen.h"
 #include "ui/windows/window_frames.h"
+#include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -128,7 +130,9 @@ KQInspectorWindow* KQInspectorWindow::sharedInspectorWindow()
 {
     static KQInspectorWindow* const shared = [] {
         auto* panel = new KQInspectorWindow;
-        panel->setFrameAutosaveName(CFSTR("GZ.sharedInspectorWindow.frame"));
+        const CFStringRef name = CFSTR("GZ.sharedInspectorWindow.frame");
+        panel->placeClearOfCodeButtons_ = !NSWindow_frameStoredUnderName(name);
+        panel->setFrameAutosaveName(name);
         panel->startTrackingResponderChain();
         return panel;
     }();
@@ -372,6 +376,8 @@ void KQInspectorWindow::orderWindow_relativeTo(NSWindowOrderingMode place, NSInt
 
 void KQInspectorWindow::orderFront()
 {
+    if (std::exchange(placeClearOfCodeButtons_, false))
+        WINDOW__Place_Clear_Of_Code_Buttons(this, false);
     orderWindow_relativeTo(NSWindowAbove, 0);
 }
 

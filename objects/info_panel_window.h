@@ -46,7 +46,8 @@ private:
 class KQInspectorWindow : public NSWindow, private NSKeyValueObserver {
 public:
     // The panel, made on the first call (its frame then restored from the user defaults and kept
-    // there under "GZ.sharedInspectorWindow.frame") and kept until the process ends.
+    // there under "GZ.sharedInspectorWindow.frame"; without one, its first showing places it clear
+    // of the code buttons) and kept until the process ends.
     static KQInspectorWindow* sharedInspectorWindow();
     // The floating-window level.
     static NSInteger defaultWindowLevel();
@@ -91,5 +92,6 @@ private:
     CFRef<KQInspectorMode*> m_mode;
     CFRef<NSObject*> _focusOwner;
     bool _appIsActive = true;
+    bool placeClearOfCodeButtons_ = false;   // no remembered frame: the first showing places it
     std::vector<NSNotificationCenter::Token> observers_;
 };

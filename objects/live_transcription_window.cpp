@@ -2,8 +2,11 @@
 
 #include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/views/panel.h"
+#include "platform/appkit/views/window_frame_autosave.h"
+#include "ui/windows/window_placement.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -21,6 +24,7 @@ KQLiveTranscriptionWindow::KQLiveTranscriptionWindow(CFStringRef locationId, CFS
                               NSWindowStyleMaskUtilityWindow);
     window_->setReleasedWhenClosed(false);
     window_->setTitle(title);
+    placeClearOfCodeButtons_ = !locationId || !NSWindow_frameStoredUnderName(locationId);
     if (locationId)
         window_->setFrameAutosaveName(locationId);
     text_ = new NSTextView(NSMakeRect(0, 0, kTranscriptionWidth, kTranscriptionHeight));
@@ -60,9 +64,12 @@ void KQLiveTranscriptionWindow::showSoon()
 {
     NSWindow* window = window_;
     window->retain();
-    dispatch_async_main([window] {
-        if (window->delegate())
+    dispatch_async_main([window, place = std::exchange(placeClearOfCodeButtons_, false)] {
+        if (window->delegate()) {
+            if (place)
+                WINDOW__Place_Clear_Of_Code_Buttons(window, false);
             window->makeKeyAndOrderFront();
+        }
         window->release();
     });
 }

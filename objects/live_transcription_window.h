@@ -26,7 +26,8 @@ public:
     NSTextView* textView() const { return text_; }
     NSWindow* window() const { return window_; }
     void setLevel(NSInteger codeWindowLevel);
-    // Front and key, after the current event.
+    // Front and key, after the current event; shown the first time without a frame remembered for
+    // its button, it is placed clear of the code buttons.
     void showSoon();
     // Closes the window (its owner hears of it first).
     void close();
@@ -39,4 +40,5 @@ private:
     CFRef<CFTypeRef> context_;
     std::function<void(KQLiveTranscriptionWindow*)> willClose_;
     bool closing_ = false;
+    bool placeClearOfCodeButtons_ = false;
 };

@@ -5,11 +5,16 @@
 #include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/cf/number.h"
+#include "platform/toolbox/events.h"
 #include "settings/preferences_controls.h"
+#include "ui/controls/colour_box_chooser.h"
+#include "ui/port_accessors.h"
 #include "ui/preferences/preference_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -18,7 +23,15 @@ FlagHotkeyRecorder* sg_recorder = nullptr;
 constexpr double kNewFlagRed = 0.2;
 constexpr double kNewFlagGreen = 0.2;
 constexpr double kNewFlagBlue = 0.9;
+constexpr NSInteger kNameColumn = 0;
+constexpr NSInteger kColourColumn = 1;
 constexpr NSInteger kKeyColumn = 2;
+constexpr double kComponentScale = 65535;
+// The colour-box chooser of a click in the colour column: its grid, beside the mouse.
+constexpr SInt32 kChooserColumns = 30;
+constexpr SInt32 kChooserRows = 20;
+constexpr SInt32 kChooserBoxSize = 10;
+constexpr SInt16 kChooserOffset = 30;
 constexpr CGFloat kWidth = 560;
 constexpr CGFloat kHeight = 320;
 
@@ -50,6 +63,28 @@ double component(CFDictionaryRef colour, const char* key)
     if (n && CFGetTypeID(n) == CFNumberGetTypeID())
         CFNumberGetValue(n, kCFNumberFloat64Type, &value);
     return value;
+}
+
+// The flag's colour dictionary; null when it has none.
+CFDictionaryRef colourDictionary(CFDictionaryRef flag)
+{
+    const auto* colour = static_cast<CFDictionaryRef>(CFDictionaryGetValue(flag, CFSTR("color")));
+    return colour && CFGetTypeID(colour) == CFDictionaryGetTypeID() ? colour : nullptr;
+}
+
+// The flag's colour, its components scaled to 0..65535.
+RGBColor colourOf(CFDictionaryRef flag)
+{
+    const CFDictionaryRef colour = colourDictionary(flag);
+    const auto scaled = [colour](const char* key) {
+        return static_cast<UInt16>(std::clamp(component(colour, key), 0.0, 1.0) * kComponentScale + 0.5);
+    };
+    return RGBColor{scaled("red"), scaled("green"), scaled("blue")};
+}
+
+bool isSwitch(const std::string& identifier)
+{
+    return identifier == "notes" || identifier == "sorter" || identifier == "organiser";
 }
 
 CFRef<CFMutableDictionaryRef> colourEntry(double red, double green, double blue)
@@ -134,6 +169,9 @@ void Flagging_Preference::build()
         table->addTableColumn(column);
         column->release();
     }
+    table->setAllowsMultipleSelection(true);
+    table->setTarget(this);
+    table->setAction(CFSTR("color_click:"));   // a click in the colour column
     table->setDataSource(this);
     table->setDelegate(this);
     View_->addSubview(table);
@@ -153,6 +191,8 @@ bool Flagging_Preference::tryToPerform_with(CFStringRef action, NSObject*)
         remove_row();
     else if (name == "changeHotkeyEnabled:")
         changeHotkeyEnabled();
+    else if (name == "color_click:")
+        tableClicked();
     else
         return false;
     return true;
@@ -190,19 +230,52 @@ void Flagging_Preference::add_row()
             set(flag.get(), key, kCFBooleanFalse);
     CFArrayAppendValue(_data, flag.get());
     reload();
-    tableView_->selectRow(CFArrayGetCount(_data) - 1);
+    const NSInteger added = CFArrayGetCount(_data) - 1;
+    tableView_->selectRow(added);
+    tableView_->editColumn_row(kNameColumn, added);
     if (savesEveryEdit())
         save_flag_hotkeys();
 }
 
 void Flagging_Preference::remove_row()
 {
-    const NSInteger row = tableView_->selectedRow();
-    if (row >= 0 && row < CFArrayGetCount(_data)) {
-        CFArrayRemoveValueAtIndex(_data, row);
+    const std::vector<NSInteger>& selected = tableView_->selectedRowIndexes();
+    const NSInteger edited = tableView_->editedRow();
+    bool removed = false;
+    for (auto row = selected.rbegin(); row != selected.rend(); ++row)
+        if (*row != edited && *row < CFArrayGetCount(_data)) {
+            CFArrayRemoveValueAtIndex(_data, *row);
+            removed = true;
+        }
+    if (removed)
         tableView_->deselectAll(nullptr);
-    }
     reload();
+    save_flag_hotkeys();
+}
+
+void Flagging_Preference::tableClicked()
+{
+    if (tableView_->clickedColumn() == kColourColumn && entry(tableView_->clickedRow()))
+        color_click();
+}
+
+void Flagging_Preference::color_click()
+{
+    color_row_ = tableView_->clickedRow();
+    CFMutableDictionaryRef flag = entry(color_row_);
+    if (!flag)
+        return;
+    Point mouse{};
+    GetGlobalMouse(&mouse);
+    New_Drawing_Pen_class chooser(kChooserColumns, kChooserRows, kChooserBoxSize, colourOf(flag),
+                                  Point{mouse.v, static_cast<SInt16>(mouse.h + kChooserOffset)});
+    while (!Button_OSX())
+        if (chooser.Handle_Mouse_Over_Choose_Color_Box() && chooser.c_Chosen_Column > 0) {
+            const RGBColor& chosen = chooser.c_Chosen_Colour;
+            set(flag, "color",
+                colourEntry(chosen.red / kComponentScale, chosen.green / kComponentScale, chosen.blue / kComponentScale).get());
+            reload();
+        }
     save_flag_hotkeys();
 }
 
@@ -285,16 +358,16 @@ CFTypeRef Flagging_Preference::tableView_objectValueForTableColumn_row(NSTableVi
         const auto* key = static_cast<CFDictionaryRef>(CFDictionaryGetValue(flag, CFSTR("key")));
         return key && CFGetTypeID(key) == CFDictionaryGetTypeID() ? CFDictionaryGetValue(key, CFSTR("description")) : nullptr;
     }
-    if (identifier == "color") {
-        // The table shows texts and numbers: the swatch's components as a text.
-        const auto* colour = static_cast<CFDictionaryRef>(CFDictionaryGetValue(flag, CFSTR("color")));
-        const std::string shown = std::to_string(static_cast<int>(component(colour, "red") * 255 + 0.5)) + " " +
-                                  std::to_string(static_cast<int>(component(colour, "green") * 255 + 0.5)) + " " +
-                                  std::to_string(static_cast<int>(component(colour, "blue") * 255 + 0.5));
-        shownValue_ = CFRef<CFTypeRef>::adopt(Preferences_String(shown.c_str()).release());
+    if (identifier == "color") {   // a swatch
+        const CFDictionaryRef colour = colourDictionary(flag);
+        shownValue_ = CFRef<CFTypeRef>::retain(NSColor::colorWithDeviceRed_green_blue_alpha(
+            component(colour, "red"), component(colour, "green"), component(colour, "blue"), 1));
         return shownValue_.get();
     }
-    return CFDictionaryGetValue(flag, Preferences_String(identifier.c_str()).get());
+    const CFTypeRef value = CFDictionaryGetValue(flag, Preferences_String(identifier.c_str()).get());
+    if (isSwitch(identifier))   // a check box, off when the entry has none
+        return value && CFGetTypeID(value) == CFBooleanGetTypeID() ? value : kCFBooleanFalse;
+    return value;
 }
 
 void Flagging_Preference::tableView_setObjectValue_forTableColumn_row(NSTableView*, CFTypeRef value, NSTableColumn* column,
@@ -306,7 +379,7 @@ void Flagging_Preference::tableView_setObjectValue_forTableColumn_row(NSTableVie
         return;
     if (identifier == "flag" && value) {
         set(flag, "flag", value);
-    } else if ((identifier == "notes" || identifier == "sorter" || identifier == "organiser") && value) {
+    } else if (isSwitch(identifier) && value) {
         const bool on = CFGetTypeID(value) == CFStringGetTypeID() ? CFStringGetIntValue(static_cast<CFStringRef>(value)) != 0
                                                                   : CFBooleanGetValue(static_cast<CFBooleanRef>(value));
         set(flag, identifier.c_str(), on ? kCFBooleanTrue : kCFBooleanFalse);

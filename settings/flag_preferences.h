@@ -75,10 +75,16 @@ public:
     bool is_flagging_enabled() const { return is_flagging_enabled_; }
     void setIs_flagging_enabled(bool enabled);
 
-    // Actions of the buttons and the switch.
+    // Actions of the buttons and the switch. Add appends a flag, selects it alone and starts
+    // editing its name; Remove removes the selected flags but the one whose cell is being edited.
     void add_row();
     void remove_row();
     void changeHotkeyEnabled();
+    // A click in the table: in the colour column, the colour-box chooser opens beside the mouse and
+    // the row's swatch follows the box under it until a mouse button goes down; then the list is
+    // saved.
+    void tableClicked();
+    void color_click();
     // The colour of row color_row (components 0 to 1); reloads and saves.
     void color_changed(double red, double green, double blue);
     void setColor_row(NSInteger row) { color_row_ = row; }

@@ -8,6 +8,7 @@
 #include "platform/toolbox/windows/window.h"
 
 #include <functional>
+#include <vector>
 
 class NSWindow;
 struct NavCBRec;
@@ -34,6 +35,10 @@ struct UiServices {
     // Told of a closing window while its entries are still in the window registry (the saved
     // window positions store document windows here); null until set.
     void (*windowClosing)(NSWindow* window) = nullptr;
+    // What a window opening at its default place keeps clear of: the shown code windows' buttons
+    // and, withPicture, the picture being coded (Coding_Areas_On_Screen,
+    // codewindow/code_buttons_on_screen.h). Null until set: nothing.
+    std::vector<Rect> (*codingAreas)(const NSWindow* opening, bool withPicture) = nullptr;
 };
 
 // The services of this process.

@@ -654,6 +654,8 @@ public:
     matrix::ScrollBar* row_scroll_bar = nullptr;
     NSTextField* name_field = nullptr;
     NSTextField* timeline_alert_text = nullptr;
+    // "COEX" 0 to 2: the progress bar while a continuous export is written (when the Matrix
+    // preference shows it), the label while one runs, the idle mark between its writes.
     NSView* continuous_export_views[3] = {};
     SInt32 column_insert_line = -1;
     SInt32 row_insert_line = -1;

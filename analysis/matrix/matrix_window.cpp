@@ -29,6 +29,7 @@
 #include "ui/windows/window_timeline.h"
 #include "ui/windows/best_screen.h"
 #include "ui/dialogs/dialog_helpers.h"
+#include "ui/preferences/preference_store.h"
 #include "ui/windows/front_windows.h"
 #include "ui/windows/window_bases.h"
 #include "ui/windows/window_registry.h"
@@ -281,10 +282,12 @@ void build_views(MatrixWindow& window, MATRIX__View& m, NSSize content)
     m.timeline_alert_text->setEditable(false);
     m.timeline_alert_text->setBezeled(false);
     m.timeline_alert_text->setDrawsBackground(false);
-    for (int i = 0; i < 3; ++i) {
+    // The continuous export's progress bar, its "Export" label and its idle mark.
+    m.continuous_export_views[0] = add_view<NSProgressIndicator>(root.get(), NSRect{{content.width - 150, 10}, {36, 18}});
+    for (int i = 1; i < 3; ++i)
         m.continuous_export_views[i] = add_view<NSTextField>(root.get(), NSRect{{content.width - 150 + i * 40.0, 10}, {36, 18}});
-        m.continuous_export_views[i]->setHidden(true);
-    }
+    for (NSView* view : m.continuous_export_views)
+        view->setHidden(true);
     static_cast<NSTextField*>(m.continuous_export_views[1])->setStringValue(KQTranslate(CFSTR("Export"), nullptr));
     static_cast<NSTextField*>(m.continuous_export_views[1])->setEditable(false);
 
@@ -512,7 +515,12 @@ void MATRIX__View::update_text_label()
 
 void MATRIX__View::update_continuous_GUI(bool busy)
 {
-    continuous_export_views[0] ? continuous_export_views[0]->setHidden(!(web_continuous && busy)) : void();
+    if (auto* progress = static_cast<NSProgressIndicator*>(continuous_export_views[0])) {
+        const bool shown = web_continuous && busy &&
+                           Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Matrix"), CFSTR("Show_progress_bar_when_continuous_updating"));
+        progress->setHidden(!shown);
+        shown ? progress->startAnimation(nullptr) : progress->stopAnimation(nullptr);
+    }
     continuous_export_views[1] ? continuous_export_views[1]->setHidden(!web_continuous) : void();
     continuous_export_views[2] ? continuous_export_views[2]->setHidden(!(web_continuous && !busy)) : void();
 }

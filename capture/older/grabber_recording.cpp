@@ -392,6 +392,8 @@ struct GrabberRecording {
                 lastDisplay = platform::clock().ticks();
                 if (const std::optional<StopReason> ended = display())
                     return *ended;
+                std::ignore = AUTO_UPDATE__DoMenu_Export_Edit_or_Data_List__v2_804(window.recording_timeline_window,
+                                                                                     window.window_ref, 0);
             }
         }
     }
@@ -661,6 +663,7 @@ void finish(Capture_VX2_class__& window, const GrabberRecording& recording, Stop
     if (window.movie_parts.count() > 0) {
         const SInt32 joined = window.Combine_Saved_Movies_to_make_Index(*movie);
         window.TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709();
+        std::ignore = AUTO_UPDATE__DoMenu_Export_Edit_or_Data_List__v2_804(timelineWindow, window.window_ref, 1);
         if (joined != 0) {
             platform::logSaveFailure(window.package_file_ref.package, "the parts could not be joined into the package's movie");
             Msg(particularMessage("Could not save '" + window.package_file_ref.name + "'.", CFSTR("Could not save file.")).get());

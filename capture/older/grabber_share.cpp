@@ -2,12 +2,16 @@
 
 #include "model/capture/legacy_capture_state.h"
 #include "capture/timeline_share_writer.h"
+#include "core/time.h"
 #include "core/window_services.h"
 #include "platform/cf/url.h"
+#include "timeline/documents/edit_list_requests.h"
+#include "ui/preferences/preference_store.h"
 #include "ui/windows/window_timeline.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -59,4 +63,28 @@ SInt32 Capture_VX2_class__::TIMELINE_SHARE__Update_Shared_Capture_Data__v2_709()
     TIMELINE_SHARE__Append_Timeline_and_End(text.get(), *timeline, false);
     TIMELINE_SHARE__save_string_in_folder(package_file_ref.package, text.get());
     return 0;
+}
+
+SInt32 AUTO_UPDATE__DoMenu_Export_Edit_or_Data_List__v2_804(WindowRef timelineWindow, WindowRef captureWindow, SInt32 force)
+{
+    constexpr double kRecordingGraceSeconds = 20;
+    static std::optional<double> lastUpdate;
+    const double now = SecondsN();
+    if (!lastUpdate)
+        lastUpdate = now;
+    if (!force) {
+        if (now - g_SecondsN_start_time_of_first_movie_part < kRecordingGraceSeconds) {
+            lastUpdate = now;
+            return 0;
+        }
+        const long interval = Quillmatch_Preferences::long_forPane_withKey(
+            CFSTR("Edit_list"), CFSTR("Update_timeline_share_edit_list_every_x_seconds"));
+        if (interval <= 0 || now - *lastUpdate < static_cast<double>(interval))
+            return 0;
+    }
+    lastUpdate = now;
+    const Capture_VX2_class__* grabber = grabberOfWindow(captureWindow);
+    if (!timelineWindow || !Window_Exists(timelineWindow) || !grabber || grabber->package_file_ref.package.empty())
+        return -1;
+    return Write_Capture_Edit_List(timelineWindow, grabber->package_file_ref.package) == 0 ? 0 : -1;
 }

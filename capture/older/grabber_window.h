@@ -202,6 +202,14 @@ Capture_VX2_class__* GRABBER__Front_Window();
 // The object of that window when it is a grabber window; null otherwise.
 Capture_VX2_class__* grabberOfWindow(WindowRef window);
 
+// The tab-separated edit list of the timeline of the window, kept up to date in the package of
+// the grabber window's recording (Write_Capture_Edit_List): written when the Edit list interval
+// ("Update_timeline_share_edit_list_every_x_seconds", 0 or less: never) has passed since the last
+// update, never in the first 20 seconds of a recording; forced, at once. The last update is one
+// time for the whole run. 0 when written or not due; -1 without the timeline window or a grabber
+// window with a package.
+SInt32 AUTO_UPDATE__DoMenu_Export_Edit_or_Data_List__v2_804(WindowRef timelineWindow, WindowRef captureWindow, SInt32 force);
+
 // Set when a grabber window is made; the idler keeps it set while grabber windows are open.
 extern SInt32 g_Capture_VX2_window_opened;
 // Gives every grabber window's grabber its idle time, each at most every 0.015 s; nothing once the

@@ -965,7 +965,8 @@ Undo_Kinds organiserUndoKinds()
 WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible)
 {
     Rect place = frame;
-    if (place.top == 0 && place.left == 0 && place.bottom == 0 && place.right == 0) {
+    const bool defaultPlace = place.top == 0 && place.left == 0 && place.bottom == 0 && place.right == 0;
+    if (defaultPlace) {
         const Rect area = Get_Available_Window_Position_Rect_Main_Screen();
         place = {static_cast<SInt16>(area.top + 30), static_cast<SInt16>(area.left + 40),
                  static_cast<SInt16>(std::min<SInt32>(area.top + 30 + kDefaultHeight, area.bottom - 10)),
@@ -982,6 +983,8 @@ WindowRef Create_Movie_Organiser_Window(const Rect& frame, SInt8 visible)
     std::ignore = SetWindowTitleWithCFString(window, title ? title : CFSTR("Movie organizer"));
     if (title)
         CFRelease(title);
+    if (defaultPlace)
+        WINDOW__Place_Clear_Of_Code_Buttons(NSWindow::fromWindowRef(window), true);
     if (visible) {
         ShowWindow(window);
         SelectWindow(window);

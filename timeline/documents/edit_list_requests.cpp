@@ -165,3 +165,15 @@ SInt32 XML__Export__XML_or_EXCEL__Edit_list__for_Timeline_to_PACKAGE_during_capt
                                                    beside && editListPreference("Save_beside_package_after_capture_excel")));
     return 0;
 }
+
+SInt32 Write_Capture_Edit_List(WindowRef timelineWindow, const std::string& package)
+{
+    const Time_Line__* timeline = timelineWindow ? Class_TiLi(timelineWindow) : nullptr;
+    if (!timeline)
+        return -1;
+    const fs::path folder = listFolder(package, "Directory_for_timeline_share_excel_edit_list", false);
+    tellWritten((folder / "Capture Edit List.xls").string(), [timeline](const std::string& path, int* failure) {
+        return Write_Edit_List_File(*timeline, path, failure);
+    });
+    return 0;
+}

@@ -18,6 +18,7 @@
 #include "ui/windows/front_windows.h"
 #include "ui/dialogs/messages.h"
 #include "ui/preferences/preference_store.h"
+#include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
 
 namespace {
@@ -84,6 +85,7 @@ NSWindow* Do_new_Time_Line_Window_from_menu(bool noFirstRow, bool keepWindow)
     Time_Line__* timeline = window ? Class_TiLi(window) : nullptr;
     if (!timeline)
         return nullptr;
+    WINDOW__Place_Clear_Of_Code_Buttons(host, false);
     ShowWindow(window);
     SelectWindow(window);
     if (!noFirstRow && !Option_Key())

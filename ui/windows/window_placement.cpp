@@ -6,6 +6,7 @@
 #include "ui/windows/best_screen.h"
 #include "ui/windows/front_windows.h"
 #include "ui/port_accessors.h"
+#include "ui/services.h"
 #include "ui/windows/window_existence.h"
 #include "ui/windows/window_registry.h"
 
@@ -89,13 +90,27 @@ Rect WINDOW__Get_Screen_Rect(WindowRef window)
 
 void WINDOW__Move_Clear_Of_Windows(WindowRef window, const std::vector<WindowRef>& kept, bool mayShrink)
 {
-    NSWindow* host = NSWindow::fromWindowRef(window);
-    if (!host)
-        return;
     std::vector<Rect> keptRects;
     for (WindowRef other : kept)
         if (other != window && IsValidWindowPtr(other) && IsWindowVisible(other))
             keptRects.push_back(WINDOW__Get_Screen_Rect(other));
+    WINDOW__Move_Clear_Of_Rects(window, keptRects, mayShrink);
+}
+
+void WINDOW__Place_Clear_Of_Code_Buttons(NSWindow* window, bool ofPicture)
+{
+    if (!window || !uiServices().codingAreas)
+        return;
+    const std::vector<Rect> kept = uiServices().codingAreas(window, ofPicture);
+    if (!kept.empty())
+        WINDOW__Move_Clear_Of_Rects(window->windowRef_(), kept, false);
+}
+
+void WINDOW__Move_Clear_Of_Rects(WindowRef window, const std::vector<Rect>& keptRects, bool mayShrink)
+{
+    NSWindow* host = NSWindow::fromWindowRef(window);
+    if (!host)
+        return;
     const Rect now = WINDOW__Get_Screen_Rect(window);
     const SInt32 screen = std::max<SInt32>(SCREEN___Get_Best_Screen_to_fit_NSWindow_on__1109(host), 0);
     const Rect area = Get_Available_Window_Position_Rect_For_DisplayID(static_cast<UInt32>(screen));

@@ -54,6 +54,12 @@ Rect WINDOW__Get_Screen_Rect(WindowRef window);
 // kept windows' on its best screen (Rect_Clear_Of); with mayShrink it may be made as small as the
 // smallest content of its type to fit. Nothing for a window that does not exist.
 void WINDOW__Move_Clear_Of_Windows(WindowRef window, const std::vector<WindowRef>& kept, bool mayShrink);
+// The same clear of global rectangles (on screen, as WINDOW__Get_Screen_Rect gives them).
+void WINDOW__Move_Clear_Of_Rects(WindowRef window, const std::vector<Rect>& kept, bool mayShrink);
+// Moves a window opening at its default place, at its own size, to the nearest place on its best
+// screen that covers none of the shown code windows' buttons and, ofPicture, none of the picture
+// being coded; where no such place is free, or no code window is shown, it stays.
+void WINDOW__Place_Clear_Of_Code_Buttons(NSWindow* window, bool ofPicture);
 // Orders the window, its child windows with it, directly behind the rearmost of the kept visible
 // windows when it lies in front of any of them.
 void WINDOW__Order_Behind_Windows(WindowRef window, const std::vector<WindowRef>& kept);

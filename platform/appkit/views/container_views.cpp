@@ -1,6 +1,7 @@
 // Boxes, tab views, scroll views and tables, and the toolkit's widgets that show them.
 #include "platform/appkit/views/container_views.h"
 
+#include "platform/appkit/color.h"
 #include "platform/appkit/text/font.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image_qt.h"
@@ -14,11 +15,14 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
 #include <QMimeData>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 
@@ -317,6 +321,8 @@ CFTypeID NSTableColumn::typeID() const { return kTableColumnTypeID; }
 // Rows dragged within one table; the data source keeps what they are.
 const QString kDraggedRowsType = QStringLiteral("application/x-quillmatch-table-rows");
 
+constexpr int kSwatchRole = Qt::UserRole + 1;   // the colour of a colour value
+
 struct NSTableView::Model final : QAbstractTableModel {
     explicit Model(NSTableView* table) : table(table) {}
 
@@ -330,13 +336,26 @@ struct NSTableView::Model final : QAbstractTableModel {
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (role == Qt::DecorationRole && table && table->dataSource_ && index.isValid())
-            return picture(table->dataSource_->tableView_imageForTableColumn_row(table, column(index.column()), index.row()));
-        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !table || !table->dataSource_ || !index.isValid())
+        if (!table || !table->dataSource_ || !index.isValid())
             return {};
-        const CFTypeRef value = table->dataSource_->tableView_objectValueForTableColumn_row(
-            table, column(index.column()), index.row());
+        if (role == Qt::DecorationRole)
+            return picture(table->dataSource_->tableView_imageForTableColumn_row(table, column(index.column()), index.row()));
+        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::CheckStateRole && role != kSwatchRole)
+            return {};
+        const CFTypeRef value = valueAt(index);
         if (!value)
+            return {};
+        if (CFGetTypeID(value) == CFBooleanGetTypeID()) {
+            if (role != Qt::CheckStateRole)
+                return {};
+            return CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? Qt::Checked : Qt::Unchecked;
+        }
+        if (const NSColor* colour = colourOf(value))
+            return role == kSwatchRole ? QVariant(QColor::fromRgbF(static_cast<float>(colour->redComponent()),
+                                                                   static_cast<float>(colour->greenComponent()),
+                                                                   static_cast<float>(colour->blueComponent())))
+                                       : QVariant();
+        if (role == Qt::CheckStateRole || role == kSwatchRole)
             return {};
         if (CFGetTypeID(value) == CFStringGetTypeID())
             return platform::toQString(static_cast<CFStringRef>(value));
@@ -347,6 +366,15 @@ struct NSTableView::Model final : QAbstractTableModel {
         }
         return {};
     }
+    CFTypeRef valueAt(const QModelIndex& index) const
+    {
+        return table->dataSource_->tableView_objectValueForTableColumn_row(table, column(index.column()), index.row());
+    }
+    static const NSColor* colourOf(CFTypeRef value)
+    {
+        return value ? dynamic_cast<const NSColor*>(static_cast<const NSObject*>(value)) : nullptr;
+    }
+
     // The image scaled to the row's height, keeping its proportions; nothing for none.
     QVariant picture(CGImageRef image) const
     {
@@ -378,14 +406,23 @@ struct NSTableView::Model final : QAbstractTableModel {
         Qt::ItemFlags flags = QAbstractTableModel::flags(index) | Qt::ItemIsDragEnabled;
         if (!index.isValid())
             flags |= Qt::ItemIsDropEnabled;
-        if (index.isValid() && table && table->delegate_ &&
-            table->delegate_->tableView_shouldEditTableColumn_row(table, column(index.column()), index.row()))
-            flags |= Qt::ItemIsEditable;
+        const CFTypeRef value = index.isValid() && table && table->dataSource_ ? valueAt(index) : nullptr;
+        if (colourOf(value) || !index.isValid() || !table || !table->delegate_ ||
+            !table->delegate_->tableView_shouldEditTableColumn_row(table, column(index.column()), index.row()))
+            return flags;   // a swatch is chosen by the data source's action, not typed
+        flags |= value && CFGetTypeID(value) == CFBooleanGetTypeID() ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
         return flags;
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
-        if (role != Qt::EditRole || !index.isValid() || !table)
+        if (!index.isValid() || !table)
+            return false;
+        if (role == Qt::CheckStateRole) {
+            const bool on = value.toInt() == Qt::Checked;
+            table->userEditedCell_(index.row(), index.column(), on ? kCFBooleanTrue : kCFBooleanFalse);
+            return true;
+        }
+        if (role != Qt::EditRole)
             return false;
         const CFRef<CFStringRef> text = CFRef<CFStringRef>::adopt(platform::newCFString(value.toString()));
         table->userEditedCell_(index.row(), index.column(), text.get());
@@ -422,6 +459,41 @@ struct NSTableView::Model final : QAbstractTableModel {
     NSTableView* table;
 };
 
+// Draws colour values as swatches (a black frame on the cell inset by half a point, the colour
+// inset by two points) and keeps which cell is being edited.
+struct TableCellDelegate final : QStyledItemDelegate {
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QVariant colour = index.data(kSwatchRole);
+        if (!colour.isValid()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QRectF cell = QRectF(option.rect);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(QPen(Qt::black, 1));
+        painter->drawRect(cell.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter->fillRect(cell.adjusted(2, 2, -2, -2), colour.value<QColor>());
+        painter->restore();
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        edited = index;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (edited == index)
+            edited = QPersistentModelIndex();
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+    mutable QPersistentModelIndex edited;   // the cell whose editor is open
+};
+
 NSTableView::NSTableView(NSRect frame) : NSControl(frame) {}
 
 NSTableView::~NSTableView()
@@ -449,8 +521,8 @@ void NSTableView::reloadData()
     rows_ = dataSource_ ? std::max<NSInteger>(0, dataSource_->numberOfRowsInTableView(this)) : 0;
     if (model_)
         model_->reset();
-    if (selectedRow_ >= rows_)
-        selectRow(-1);
+    if (!selectedRows_.empty() && selectedRows_.back() >= rows_)
+        selectRowIndexes(selectedRows_);
     else
         updateWidget_();
 }
@@ -459,11 +531,65 @@ void NSTableView::selectRow(NSInteger row)
 {
     if (row < -1 || row >= rows_)
         return;
-    const bool changed = row != selectedRow_;
-    selectedRow_ = row;
+    selectRowIndexes(row < 0 ? std::vector<NSInteger>{} : std::vector<NSInteger>{row});
+}
+
+void NSTableView::selectRowIndexes(std::vector<NSInteger> rows)
+{
+    std::erase_if(rows, [this](NSInteger row) { return row < 0 || row >= rows_; });
+    if (!multipleSelection_ && rows.size() > 1)
+        rows.erase(rows.begin(), rows.end() - 1);
+    const NSInteger last = rows.empty() ? -1 : rows.back();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const bool changed = rows != selectedRows_ || last != selectedRow_;
+    selectedRows_ = std::move(rows);
+    selectedRow_ = last;
     updateWidget_();
     if (changed)
         selectionChanged();
+}
+
+void NSTableView::setAllowsMultipleSelection(bool allowed)
+{
+    multipleSelection_ = allowed;
+    if (auto* view = qobject_cast<QTableView*>(widget_()))
+        view->setSelectionMode(allowed ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    if (!allowed)
+        selectRowIndexes(selectedRows_);
+}
+
+void NSTableView::editColumn_row(NSInteger column, NSInteger row)
+{
+    auto* view = qobject_cast<QTableView*>(widget_());
+    if (!view || !model_ || row < 0 || row >= rows_ || column < 0 || column >= static_cast<NSInteger>(columns_.size()))
+        return;
+    // The edit under way ends first, its text taken.
+    if (auto* cells = dynamic_cast<TableCellDelegate*>(view->itemDelegate()); cells && cells->edited.isValid())
+        if (QWidget* open = view->indexWidget(cells->edited)) {
+            emit cells->commitData(open);
+            if (cells->edited.isValid())   // a data source that reloaded has closed it
+                emit cells->closeEditor(open, QAbstractItemDelegate::NoHint);
+        }
+    const QModelIndex index = model_->index(static_cast<int>(row), static_cast<int>(column));
+    view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    view->edit(index);
+    if (auto* editor = qobject_cast<QLineEdit*>(view->indexWidget(index)))
+        editor->selectAll();
+}
+
+NSInteger NSTableView::editedRow() const
+{
+    const auto* view = qobject_cast<const QTableView*>(widget_());
+    const auto* cells = view ? dynamic_cast<const TableCellDelegate*>(view->itemDelegate()) : nullptr;
+    return cells && cells->edited.isValid() ? cells->edited.row() : -1;
+}
+
+NSInteger NSTableView::editedColumn() const
+{
+    const auto* view = qobject_cast<const QTableView*>(widget_());
+    const auto* cells = view ? dynamic_cast<const TableCellDelegate*>(view->itemDelegate()) : nullptr;
+    return cells && cells->edited.isValid() ? cells->edited.column() : -1;
 }
 
 void NSTableView::setDoubleAction(CFStringRef action)
@@ -487,28 +613,41 @@ void NSTableView::selectionChanged()
 
 void NSTableView::userSelectedRow_(NSInteger row)
 {
-    if (row >= rows_ || row == selectedRow_ || (row >= 0 && delegate_ && !delegate_->tableView_shouldSelectRow(this, row))) {
+    userSelectedRows_(row < 0 ? std::vector<NSInteger>{} : std::vector<NSInteger>{row});
+}
+
+void NSTableView::userSelectedRows_(std::vector<NSInteger> rows)
+{
+    const NSInteger last = rows.empty() ? -1 : rows.back();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    const bool refused = std::any_of(rows.begin(), rows.end(), [this](NSInteger row) {
+        return row < 0 || row >= rows_ || (delegate_ && !delegate_->tableView_shouldSelectRow(this, row));
+    });
+    if (refused || (!multipleSelection_ && rows.size() > 1) || (rows == selectedRows_ && last == selectedRow_)) {
         updateWidget_();
         return;
     }
-    selectedRow_ = row;
+    selectedRows_ = std::move(rows);
+    selectedRow_ = last;
     selectionChanged();
 }
 
-void NSTableView::userClickedRow_(NSInteger row, bool doubleClick)
+void NSTableView::userClickedRow_(NSInteger row, bool doubleClick, NSInteger column)
 {
     clickedRow_ = row;
+    clickedColumn_ = row < 0 ? -1 : column;
     if (doubleClick)
         sendAction_to(doubleAction_.get(), target());
     else
         userChangedValue_();
 }
 
-void NSTableView::userEditedCell_(NSInteger row, NSInteger column, CFStringRef text)
+void NSTableView::userEditedCell_(NSInteger row, NSInteger column, CFTypeRef value)
 {
     if (!dataSource_ || row < 0 || row >= rows_ || column < 0 || column >= static_cast<NSInteger>(columns_.size()))
         return;
-    dataSource_->tableView_setObjectValue_forTableColumn_row(this, text, columns_[static_cast<std::size_t>(column)].get(),
+    dataSource_->tableView_setObjectValue_forTableColumn_row(this, value, columns_[static_cast<std::size_t>(column)].get(),
                                                             row);
 }
 
@@ -537,8 +676,9 @@ QWidget* NSTableView::makeWidget_(QWidget* parent)
     model_ = new Model(this);
     model_->setParent(view);
     view->setModel(model_);
+    view->setItemDelegate(new TableCellDelegate(view));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setSelectionMode(multipleSelection_ ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     view->verticalHeader()->hide();
     view->setShowGrid(false);
@@ -550,13 +690,20 @@ QWidget* NSTableView::makeWidget_(QWidget* parent)
             model_ = nullptr;
     });
     QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, view, [this, view] {
-        const QModelIndexList rows = view->selectionModel()->selectedRows();
-        userSelectedRow_(rows.isEmpty() ? -1 : rows.back().row());
+        // The current row, the one chosen last, goes last.
+        const int current = view->currentIndex().row();
+        std::vector<NSInteger> rows;
+        for (const QModelIndex& index : view->selectionModel()->selectedRows())
+            if (index.row() != current)
+                rows.push_back(index.row());
+        if (view->selectionModel()->isRowSelected(current, {}))
+            rows.push_back(current);
+        userSelectedRows_(std::move(rows));
     });
     QObject::connect(view, &QAbstractItemView::clicked, view,
-                     [this](const QModelIndex& index) { userClickedRow_(index.row(), false); });
+                     [this](const QModelIndex& index) { userClickedRow_(index.row(), false, index.column()); });
     QObject::connect(view, &QAbstractItemView::doubleClicked, view,
-                     [this](const QModelIndex& index) { userClickedRow_(index.row(), true); });
+                     [this](const QModelIndex& index) { userClickedRow_(index.row(), true, index.column()); });
     return view;
 }
 
@@ -580,8 +727,11 @@ void NSTableView::updateWidget_()
     view->horizontalHeader()->setStretchLastSection(columns_.empty() ||
                                                     columns_.back()->minWidth() != columns_.back()->maxWidth());
     view->clearSelection();
-    if (selectedRow_ >= 0)
-        view->selectRow(static_cast<int>(selectedRow_));
+    for (const NSInteger row : selectedRows_)
+        view->selectionModel()->select(model_->index(static_cast<int>(row), 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (selectedRow_ >= 0 && view->currentIndex().row() != selectedRow_)
+        view->selectionModel()->setCurrentIndex(model_->index(static_cast<int>(selectedRow_), 0), QItemSelectionModel::NoUpdate);
     view->viewport()->update();
 }
 

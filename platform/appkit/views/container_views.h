@@ -183,8 +183,10 @@ class NSTableViewDataSource {
 public:
     virtual ~NSTableViewDataSource() = default;
     virtual NSInteger numberOfRowsInTableView(NSTableView* tableView) { return 0; }
-    // The value shown in the cell (a string or a number); null shows nothing. Not owned by the
-    // caller: the data source keeps it alive at least until the next call.
+    // The value shown in the cell: a string or a number as text, a boolean as a check box that a
+    // click in an editable cell turns (the data source then gets the other boolean), a colour
+    // (NSColor) as a swatch in a black frame; null shows nothing. Not owned by the caller: the
+    // data source keeps it alive at least until the next call.
     virtual CFTypeRef tableView_objectValueForTableColumn_row(NSTableView* tableView, NSTableColumn* column,
                                                              NSInteger row)
     {
@@ -196,7 +198,7 @@ public:
     {
         return nullptr;
     }
-    // The text the user typed into an editable cell.
+    // The text the user typed into an editable cell, or the boolean of a check box turned.
     virtual void tableView_setObjectValue_forTableColumn_row(NSTableView* tableView, CFTypeRef value,
                                                             NSTableColumn* column, NSInteger row)
     {
@@ -247,12 +249,26 @@ public:
 
     // The selected row (the last selected of several); -1 when none.
     NSInteger selectedRow() const { return selectedRow_; }
+    // Every selected row, in ascending order.
+    const std::vector<NSInteger>& selectedRowIndexes() const { return selectedRows_; }
+    // Whether the user may select several rows (off when made: a click selects the row alone).
+    bool allowsMultipleSelection() const { return multipleSelection_; }
+    void setAllowsMultipleSelection(bool allowed);
     // Selects the row alone (nothing out of range; -1 selects nothing), as code: the delegate is
     // not asked, the selection notification is posted.
     void selectRow(NSInteger row);
+    // Selects the rows that exist (several only where allowed, else the last), as code.
+    void selectRowIndexes(std::vector<NSInteger> rows);
     void deselectAll(NSObject* sender) { selectRow(-1); }
-    // The row of the last click or double click; -1 when none.
+    // The row and column of the last click or double click; -1 when none.
     NSInteger clickedRow() const { return clickedRow_; }
+    NSInteger clickedColumn() const { return clickedColumn_; }
+    // Starts editing the cell (as the delegate allows) with its whole text selected; nothing out of
+    // range.
+    void editColumn_row(NSInteger column, NSInteger row);
+    // The cell being edited; -1 when none.
+    NSInteger editedRow() const;
+    NSInteger editedColumn() const;
     // Null when none. Not owned by the caller.
     CFStringRef doubleAction() const { return doubleAction_.get(); }
     void setDoubleAction(CFStringRef action);
@@ -270,10 +286,13 @@ public:
 
     // The user's choice of a row (-1: none), taken as the delegate allows.
     void userSelectedRow_(NSInteger row);
-    // The user's click on a row (-1: below the rows): the action, or the double action.
-    void userClickedRow_(NSInteger row, bool doubleClick);
-    // The user's edit of a cell.
-    void userEditedCell_(NSInteger row, NSInteger column, CFStringRef text);
+    // The user's choice of rows, in any order.
+    void userSelectedRows_(std::vector<NSInteger> rows);
+    // The user's click on a row (-1: below the rows) in a column (-1: none): the action, or the
+    // double action.
+    void userClickedRow_(NSInteger row, bool doubleClick, NSInteger column = -1);
+    // The user's edit of a cell: the text typed, or the boolean of a check box.
+    void userEditedCell_(NSInteger row, NSInteger column, CFTypeRef value);
     // The user's drag of rows, then their drop above a row, as the data source allows.
     bool userDraggedRows_(const std::vector<NSInteger>& rows);
     bool userDroppedAboveRow_(NSInteger row);
@@ -291,7 +310,10 @@ private:
     NSTableViewDelegate* delegate_ = nullptr;
     NSInteger rows_ = 0;
     NSInteger selectedRow_ = -1;
+    std::vector<NSInteger> selectedRows_;
+    bool multipleSelection_ = false;
     NSInteger clickedRow_ = -1;
+    NSInteger clickedColumn_ = -1;
     CFRef<CFStringRef> doubleAction_;
     CGFloat rowHeight_ = 17;
     bool headerHidden_ = false;

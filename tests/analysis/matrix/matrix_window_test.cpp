@@ -590,3 +590,31 @@ TEST_F(MatrixWindowTest, ReloadTakesTheTimelinesLabelsAndOnlyLoadCounts)
     mg_Matrix_SettingsHandler(m, fourCharCode("LOAD"), false);
     EXPECT_TRUE(testsupport::runUntil([&] { return m.counted_columns == m.num_raw_columns() && !m.count_task; }));
 }
+
+TEST_F(MatrixWindowTest, TheContinuousExportShowsItsProgressBarWhileWritingUnlessThePreferenceHidesIt)
+{
+    MATRIX__View& m = openCounted();
+    auto* progress = dynamic_cast<NSProgressIndicator*>(m.continuous_export_views[0]);
+    ASSERT_NE(progress, nullptr);
+    const ScopedPreference preference{CFSTR("Matrix"), CFSTR("Show_progress_bar_when_continuous_updating")};
+    struct Case {
+        const char* what;
+        bool continuous, busy, preference;
+        bool bar, label, idle;
+    };
+    const Case cases[] = {
+        {"writing", true, true, true, true, true, false},
+        {"writing with the bar switched off", true, true, false, false, true, false},
+        {"between writes", true, false, true, false, true, true},
+        {"no continuous export", false, true, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        preference.setBool(c.preference);
+        m.web_continuous = c.continuous;
+        m.update_continuous_GUI(c.busy);
+        EXPECT_EQ(!progress->isHidden(), c.bar) << c.what;
+        EXPECT_EQ(progress->isAnimating(), c.bar) << c.what;
+        EXPECT_EQ(!m.continuous_export_views[1]->isHidden(), c.label) << c.what;
+        EXPECT_EQ(!m.continuous_export_views[2]->isHidden(), c.idle) << c.what;
+    }
+}

@@ -31,6 +31,7 @@
 #include "support/scoped_preference.h"
 #include "support/timeline_documents.h"
 #include "timeline/documents/new_timeline.h"
+#include "timeline/window/timeline_window.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/windows/window_order.h"
@@ -392,6 +393,7 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
     EXPECT_TRUE(fs::is_regular_file(package / "Cup  final.TLcodes"));
     ASSERT_TRUE(fs::is_regular_file(package / "Cup  final.mov"));
     EXPECT_TRUE(fs::is_regular_file(package / "backup movie reference 0001"));
+    EXPECT_TRUE(fs::is_regular_file(package / "Capture Edit List.xls")) << "the edit list written as the recording ends";
 
     Capture_VX2_class__* window = GRABBER__Front_Window();
     ASSERT_NE(window, nullptr);
@@ -1038,4 +1040,48 @@ TEST_F(GrabberWindowTest, JoiningEqualisesTheSoundTrackOfAPartWhenThePreferenceI
         EXPECT_EQ(soundDuration(index->quickTimeMovie()), equalise ? 6000 : 6030) << equalise;
     }
     fs::remove_all(folder);
+}
+
+TEST_F(GrabberWindowTest, TheCaptureEditListIsWrittenAtItsIntervalAfterTheFirst20SecondsAndWhenForced)
+{
+    Capture_VX2_class__* grabber = openWindow();
+    ASSERT_NE(grabber, nullptr);
+    const QuickCaptureFolder package("grabber_edit_list");
+    grabber->package_file_ref.package = package.path().string();
+    NSWindow* host = nullptr;
+    const WindowRef timeline = Create_new_TIMELINE_Window(0, host);
+    ASSERT_NE(timeline, nullptr);
+    const ScopedPreference interval{CFSTR("Edit_list"), CFSTR("Update_timeline_share_edit_list_every_x_seconds")};
+    interval.setInteger(15);
+    testsupport::ScopedFakeClock clock(5000);
+    g_SecondsN_start_time_of_first_movie_part = 5000;   // the recording starts now
+    const fs::path list = package.path() / "Capture Edit List.xls";
+    struct Step {
+        const char* what;
+        double after;   // seconds after the step before
+        SInt32 force;
+        bool written;
+    };
+    const Step steps[] = {
+        {"in the first 20 seconds of the recording", 19, 0, false},
+        {"11 s after the last look in those 20 seconds", 11, 0, false},
+        {"the interval passed", 5, 0, true},
+        {"5 s after that writing", 5, 0, false},
+        {"forced", 1, 1, true},
+    };
+    for (const Step& step : steps) {
+        std::error_code ignored;
+        fs::remove(list, ignored);
+        clock.advance(step.after);
+        EXPECT_EQ(AUTO_UPDATE__DoMenu_Export_Edit_or_Data_List__v2_804(timeline, grabber->window_ref, step.force), 0) << step.what;
+        EXPECT_EQ(fs::is_regular_file(list), step.written) << step.what;
+    }
+    interval.setInteger(0);
+    clock.advance(100);
+    fs::remove(list);
+    AUTO_UPDATE__DoMenu_Export_Edit_or_Data_List__v2_804(timeline, grabber->window_ref, 0);
+    EXPECT_FALSE(fs::exists(list)) << "an interval of 0: never";
+    EXPECT_EQ(AUTO_UPDATE__DoMenu_Export_Edit_or_Data_List__v2_804(timeline, timeline, 1), -1) << "no grabber window";
+    g_SecondsN_start_time_of_first_movie_part = 0;
+    testsupport::closeTimelines();
 }
