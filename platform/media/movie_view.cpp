@@ -5,6 +5,7 @@
 #include "platform/cf/clock.h"
 #include "platform/appkit/event.h"
 #include "platform/appkit/services/timer.h"
+#include "platform/appkit/views/view_widget_qt.h"
 #include "platform/cf/string_qt.h"
 #include "platform/media/movie_model.h"
 #include "platform/media/movie_view_qt.h"
@@ -32,6 +33,7 @@ constexpr CFTypeID kMovieViewTypeID = 0x514D5657;   // 'QMVW'
 constexpr double kPlayTimerSeconds = 0.1;
 constexpr CGFloat kPlayButtonWidth = 16;
 constexpr CGFloat kSliderInset = 6;
+constexpr CGFloat kKnobRadius = 4;
 
 // The image that a plain raster painter draws into: on an image, shifted (and scaled) but not
 // turned, at full opacity, drawing over. Null otherwise.
@@ -178,13 +180,33 @@ void QTMovieView::movieChanged(platform::media::MovieChange change)
     if (change == MovieChange::pictures)
         picturesChanged_();
     // A new picture is painted at once (a paint asked for later would cost the main loop one more
-    // wake-up per frame), with the controller bar only when its knob moves.
-    if (change == MovieChange::pictures && controllerVisible_ && knobPosition() == knobDrawn_)
-        displayRect(movieBounds());
+    // wake-up per frame), of the controller bar only where its knob leaves and enters.
+    if (change == MovieChange::pictures && controllerVisible_ && knobDrawn_ >= 0)
+        displayPictureAndKnob();
     else if (change == MovieChange::pictures)
         display();
     else if (change != MovieChange::volume)
         setNeedsDisplay(true);
+}
+
+void QTMovieView::displayPictureAndKnob()
+{
+    QWidget* widget = widget_();
+    if (!widget)
+        return;
+    const auto widgetArea = [this](NSRect local) { return platform::widgetRect(topDownRectFromLocal_(local)); };
+    QRegion region(widgetArea(movieBounds()));
+    if (const double knob = knobPosition(); knob != knobDrawn_)
+        region += QRegion(widgetArea(knobArea(knobDrawn_))) + widgetArea(knobArea(knob));
+    widget->repaint(region);
+}
+
+NSRect QTMovieView::knobArea(double position) const
+{
+    // A point wider each side for the knob's smoothed edge.
+    const CGFloat halfWidth = kKnobRadius + 1;
+    return NSMakeRect(bounds().origin.x + kPlayButtonWidth + kSliderInset + position - halfWidth, bounds().origin.y,
+                      2 * halfWidth, controllerBarHeight());
 }
 
 void QTMovieView::updatePlayTimer()
@@ -484,7 +506,7 @@ void QTMovieViewPainting::paintControllerBar(QTMovieView& view, QPainter& painte
         painter.fillRect(QRectF(left, barRect.center().y() - 1, width, 2), QColor(140, 140, 140));
         view.knobDrawn_ = view.knobPosition();
         view.knobDrawnAt_ = platform::clock().uptimeSeconds();
-        painter.drawEllipse(QPointF(left + view.knobDrawn_, barRect.center().y()), 4, 4);
+        painter.drawEllipse(QPointF(left + view.knobDrawn_, barRect.center().y()), kKnobRadius, kKnobRadius);
     }
     painter.restore();
 }

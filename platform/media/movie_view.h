@@ -106,6 +106,10 @@ private:
     void scrubTo(NSPoint pointInView);
     // Where the controller's knob stands for the current time: points from the slider's left end.
     double knobPosition() const;
+    // The strip of the controller bar that the knob covers at a position (view coordinates).
+    NSRect knobArea(double position) const;
+    // Paints the movie area now, and of the controller bar the strips the knob leaves and enters.
+    void displayPictureAndKnob();
 
     CFRef<QTMovie*> movie_;
     UInt64 movieObserver_ = 0;

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QUrl>
 #include <QWidget>
 
@@ -562,6 +564,74 @@ TEST_F(MovieViewTest, PaintsOnlyForNewFramesAndNeitherPaintsNorDecodesWhilePause
     runFor(0.5);
     EXPECT_EQ(paused.paints, 0);
     EXPECT_EQ(VideoFrameSource::decodedPictureCount(), decoded);
+}
+
+// Keeps the regions of a widget's paints.
+class PaintRegions : public QObject {
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return false;
+    }
+};
+
+// The pixels of the image in the light grey of the controller's knob and button.
+int lightPixels(const QImage& image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += qRed(image.pixel(x, y)) > 200 ? 1 : 0;
+    return count;
+}
+
+TEST_F(MovieViewTest, PlayingRepaintsOfTheControllerBarOnlyWhereItsKnobMoves)
+{
+    CFRef<QTMovie*> movie = openMovie();
+    ASSERT_TRUE(movie);
+    // A slider of 172 points for 50 frames: the knob moves with every frame.
+    QTMovieView* view = addView({200, 100});
+    view->setMovie(movie.get());
+    if (view->drawsWithOpenGL_())
+        GTEST_SKIP() << "an OpenGL widget paints the whole of itself each time";
+    grab(view);
+    QWidget* widget = view->widget_();
+    const QRect bar(0, 100 - QTMovieView::kControllerBarHeight, 200, QTMovieView::kControllerBarHeight);
+    const QRect slider = bar.adjusted(16, 0, 0, 0);
+
+    PaintRegions paints;
+    widget->installEventFilter(&paints);
+    movie.get()->setRate(0.5f);
+    EXPECT_TRUE(testsupport::runUntil([&] { return paints.regions.size() > 6; }, 7.0));
+    widget->removeEventFilter(&paints);
+
+    // Each new frame repaints of the bar at most the knob's two places, ten points wide each; the
+    // paint for the start of play (its button changes) and a stray expose take the whole bar.
+    const auto barWidthOf = [&](const QRegion& region) {
+        int width = 0;
+        for (const QRect& rect : region & bar)
+            width += rect.width();
+        return width;
+    };
+    const auto narrow = std::count_if(paints.regions.begin(), paints.regions.end(),
+                                      [&](const QRegion& region) { return barWidthOf(region) <= 24; });
+    EXPECT_GE(narrow, static_cast<long>(paints.regions.size()) - 3);
+    for (const QRegion& region : paints.regions)
+        EXPECT_TRUE(region.contains(QRect(0, 0, 200, bar.top())));
+
+    // What shows holds one knob, where a whole new rendering of the bar has it: none is left behind.
+    movie.get()->stop();
+    const QPoint corner = widget->mapToGlobal(slider.topLeft());
+    const QImage shown =
+        QGuiApplication::primaryScreen()->grabWindow(0, corner.x(), corner.y(), slider.width(), slider.height()).toImage();
+    const QImage rendered = widget->grab(slider).toImage();
+    EXPECT_GT(lightPixels(rendered), 20);
+    EXPECT_EQ(lightPixels(shown), lightPixels(rendered));
 }
 
 // Takes every drop, remembering the URL texts.
