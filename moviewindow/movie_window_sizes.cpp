@@ -38,6 +38,7 @@ constexpr int kMostHalvingsToFitScreen = 9;
 constexpr double kSmallestWidthToFit = 200;
 constexpr double kSmallestHeightToFit = 100;
 constexpr double kOffScreenWidth = -30000;   // a width below this reads as 30000
+constexpr SInt32 kSidesClearOfTheScreen = 20;   // beside a movie window fitted to its screen
 
 Rect boxOfSize(const Rect& box, SInt32 width, SInt32 height)
 {
@@ -111,9 +112,11 @@ MovieSize movieSizeFittingScreen(const NSWindow* window, MovieSize movie, MovieS
 {
     if (!window)
         return movie;
-    // Also inside the margins that a window moved onto the main screen keeps.
+    // Also inside the margins that a window moved onto the main screen keeps, and across as far
+    // inside as a timeline's movie window must be when the timeline opens.
     const NSSize room = NSWindow_largestContentSizeOnScreen(window);
-    const MovieSize inside{static_cast<SInt32>(room.width) - 2 * kMainScreenInset - kRightEdgeSlack - around.width,
+    const SInt32 across = std::max<SInt32>(2 * kMainScreenInset + kRightEdgeSlack, kSidesClearOfTheScreen);
+    const MovieSize inside{static_cast<SInt32>(room.width) - across - around.width,
                            static_cast<SInt32>(room.height) - 2 * kMainScreenInset - around.height};
     if (movie.width <= inside.width && movie.height <= inside.height)
         return movie;

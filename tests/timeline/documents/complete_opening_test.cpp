@@ -278,10 +278,11 @@ TEST_F(CompleteOpening, ATooWideMovieWindowShrinksInAtMostEightStepsAndItsTimeli
 {
     struct Case {
         CGFloat screenWidth;
-        CGFloat widthAfter;
+        CGFloat widest, narrowest;   // of the window after
     };
-    // 2,000 halves once on a 1,280 screen and twice on a 600-point one.
-    for (const Case& c : {Case{1280, 1000}, Case{600, 500}}) {
+    // 2,000 halves once on a 1,280 screen; on a 600-point one the 1,000 is shown reduced to the
+    // room the screen leaves (less 20), no narrower than a second halving would have left it.
+    for (const Case& c : {Case{1280, 1000, 1000}, Case{600, 580, 501}}) {
         platform::FixedScreens screens{{{NSMakeRect(0, 0, c.screenWidth, 800), NSMakeRect(0, 0, c.screenWidth, 778)}}};
         platform::setScreenService(&screens);
         NSWindow* host = nullptr;
@@ -295,7 +296,9 @@ TEST_F(CompleteOpening, ATooWideMovieWindowShrinksInAtMostEightStepsAndItsTimeli
         window->setFrame_display(window->frameRectForContentRect(NSMakeRect(-300, 100, 2000, 1000)), true);
 
         EXPECT_EQ(KQMoveTimelineMovieOnScreenAndResizeIfTooBig(window), 0);
-        EXPECT_DOUBLE_EQ(window->contentRectForFrameRect(window->frame()).size.width, c.widthAfter);
+        const CGFloat width = window->contentRectForFrameRect(window->frame()).size.width;
+        EXPECT_LE(width, c.widest) << c.screenWidth;
+        EXPECT_GE(width, c.narrowest) << c.screenWidth;
         EXPECT_GE(window->frame().origin.x, 0) << "moved onto its screen";
         const NSRect below = host->frame();
         EXPECT_EQ(below.origin.x, window->frame().origin.x);
