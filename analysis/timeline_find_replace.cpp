@@ -2,7 +2,7 @@
 
 #include "core/text/translation.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/dialogs/alerts.h"

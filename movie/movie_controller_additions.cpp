@@ -9,7 +9,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/media/movie_chapters.h"
 #include "ui/windows/window_registry.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "movie/movie_handles.h"
 #include "platform/media/movie.h"
 #include "model/timeline/time_line.h"

@@ -12,7 +12,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/live_matrix_flags.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/pasteboard_types.h"
 #include "ui/windows/window_registry.h"

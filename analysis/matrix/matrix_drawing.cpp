@@ -4,7 +4,7 @@
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/plist_values.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/text/translation.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/appkit/services/beep.h"
 #include "platform/appkit/controls/menu.h"
 #include "platform/appkit/services/pasteboard.h"

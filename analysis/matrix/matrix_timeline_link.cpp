@@ -4,7 +4,7 @@
 #include "core/main_thread.h"
 #include "moviemaking/making/capture_instance_movie.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "analysis/matrix/matrix_qmch_events.h"
 #include "platform/cf/data.h"
 #include "platform/cf/developer_log.h"

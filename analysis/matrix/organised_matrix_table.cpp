@@ -6,7 +6,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "movie/playing.h"
 #include "moviemaking/making/movies_from_rows.h"

@@ -4,7 +4,7 @@
 #include "core/text/translated_message.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "movie/movie_control.h"
 #include "movie/movie_display_state.h"
 #include "platform/appkit/views/window.h"

@@ -11,7 +11,7 @@
 #include "importers/plist/plist_import_accessory.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/cf/array.h"

@@ -11,7 +11,7 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "movie/player/file_chooser.h"
 #include "platform/appkit/services/file_data.h"

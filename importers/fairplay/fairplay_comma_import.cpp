@@ -9,7 +9,7 @@
 #include "importers/shared/imported_items.h"
 #include "importers/shared/services.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/windows/window.h"

@@ -9,7 +9,7 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/bundle.h"
 #include "ui/windows/front_windows.h"

@@ -6,7 +6,7 @@
 #include "core/text/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "ui/dialogs/messages.h"

@@ -10,7 +10,7 @@
 #include "importers/shared/imported_items.h"
 #include "importers/shared/provider_files.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "movie/timecode.h"
 #include "platform/appkit/services/file_data.h"

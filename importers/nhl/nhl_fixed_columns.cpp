@@ -11,7 +11,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/cf/string.h"
 #include "ui/dialogs/alerts.h"

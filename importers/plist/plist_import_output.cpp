@@ -7,7 +7,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/cf/array.h"

@@ -4,7 +4,7 @@
 #include "core/text/translation.h"
 #include "importers/shared/import_timeline.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/cf/array.h"
 

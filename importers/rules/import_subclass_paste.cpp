@@ -10,7 +10,7 @@
 #include "importers/shared/imported_items.h"
 #include "importers/shared/text_fields.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/windows/window_layouts.h"

@@ -6,7 +6,7 @@
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "importers/sportsdata/model_timeline_writer.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/timeline_change.h"

@@ -6,7 +6,7 @@
 #include "diagnostics/analytics_reporter.h"
 #include "importers/shared/import_window_parts.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "model/timeline/timeline_xml.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/beep.h"

@@ -9,7 +9,7 @@
 #include "core/window_calls.h"
 #include "importers/plist/plist_importer.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/services/main_queue.h"

@@ -2,7 +2,7 @@
 // and deleted rows wait in the undo area with their former positions, so that one swap takes a
 // step back (and a second swap forward again).
 #include "core/error_log.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "time_line.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "platform/toolbox/events.h"
 #include "rows.h"
 #include "time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // Deleting the selected instances of a timeline as one undoable edit.
 #include "platform/toolbox/events.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "time_line.h"
 #include "core/undo_record.h"
 

@@ -1,7 +1,7 @@
 // Whole-timeline adjustments of instance times: separating neighbours, deleting too-small
 // instances, shifting the selected or all instances, and trimming them to the movie.
 #include "time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "core/undo_record.h"
 
 #include <algorithm>

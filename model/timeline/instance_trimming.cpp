@@ -1,6 +1,6 @@
 // Trimming the selected instance to the play-head and splitting an instance at a time.
 #include "core/error_log.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "time_line.h"
 #include "core/undo_record.h"
 

@@ -1,7 +1,7 @@
 // Rows made from two rows by interval logic: A and B, A or B, not A.
 #include "instance_copying.h"
 #include "labels.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "time_line.h"
 
 #include <algorithm>

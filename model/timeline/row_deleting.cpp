@@ -1,5 +1,5 @@
 // Deleting the selected rows of a timeline into its undo area.
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "time_line.h"
 
 SInt32 Time_Line__::Delete_Selected_Rows()

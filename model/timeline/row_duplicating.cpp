@@ -1,6 +1,6 @@
 // Duplicating rows with their instances, and the scratch flags of rows that it walks by.
 #include "core/console.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/toolbox/events.h"
 #include "instance_copying.h"
 #include "time_line.h"

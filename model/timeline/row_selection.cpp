@@ -1,6 +1,6 @@
 // Selecting rows by a click on their names, as the modifier keys of the click ask.
 #include "core/input_state.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/toolbox/events.h"
 #include "time_line.h"
 

@@ -2,7 +2,7 @@
 // temporary marks of search results and of walks in selection order, and the renumbering of the
 // selection order that movies made in selection order follow.
 #include "core/error_log.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "time_line.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Cutting stretches of time out of a timeline and its source movie, and cutting out the gaps
 // between instances.
 #include "platform/media/movie.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/media/movie_editing.h"
 #include "time_line.h"
 

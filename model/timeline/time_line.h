@@ -5,7 +5,7 @@
 // (as each operation says) and a developer log line, and changes nothing. Main thread only;
 // deferred work never holds a timeline, only its window, looked up in the window registry again.
 // Members whose behaviour is the window's are defined here as calls to the window
-// (window_members.cpp, through ModelServices::timelineWindow in model/capture/services.h), which
+// (window_members.cpp, through ModelServices::timelineWindow in model/services.h), which
 // answer as for a timeline without window until it sets them; the window's own functions over a
 // timeline are in timeline/window/. The state they keep is the window's
 // (timeline/window/timeline_window_state.h), owned here as an opaque pointer.

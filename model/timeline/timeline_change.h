@@ -77,7 +77,7 @@ void postInstanceLabelsChanged();
 
 // The coding mode the model labels by, in the legacy numbering (capture 4, code 1, label 2, edit 3,
 // report 5; 0: no code window), as the code windows answer it through ModelServices
-// (model/capture/services.h); without them the mode is 0.
+// (model/services.h); without them the mode is 0.
 inline constexpr SInt32 kCodingModeLabels = 2;
 SInt32 timelineCodingMode();
 // The coding mode of the first visible code window of either kind, legacy or not (same numbering),

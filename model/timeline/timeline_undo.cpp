@@ -5,7 +5,7 @@
 #include "core/console.h"
 #include "core/error_log.h"
 #include "core/time.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/appkit/services/beep.h"
 #include "platform/cf/number.h"
 #include "time_line.h"

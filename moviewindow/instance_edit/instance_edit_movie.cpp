@@ -1,7 +1,7 @@
 #include "instance_edit_movie.h"
 
 #include "core/rectangles.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/files/file_paths.h"
