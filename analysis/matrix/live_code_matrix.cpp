@@ -732,8 +732,7 @@ SInt32 Live_Code_Matrix_class__::Make_Timeline_row_from_selected_cells()
         linked->Sort_Row_Instances_by_start_time(new_row);
         linked->Rationalise_Redundant_Overlapping_Instances(new_row, 0);
     }
-    modelServices().timelineWindow.reposition_scroll_bars(*linked);
-    modelServices().timelineWindow.draw_rows(*linked);
+    linked->Note_Change(kTimelineChangeRows);
     SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(kLiveCodeMatrixRelink);
     return 0;
 }

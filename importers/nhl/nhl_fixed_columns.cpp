@@ -149,10 +149,8 @@ void tidyColumnTimelines(bool full)
             continue;
         }
         Tidy_up_Timeline_after_import_TL_no_sort(window, 0);
-        if (Time_Line__* timeline = timelineOfWindow(window)) {
+        if (Time_Line__* timeline = timelineOfWindow(window))
             timeline->Sort_TiLi_Rows_by_Name();
-            modelServices().timelineWindow.update_window(*timeline);
-        }
     }
     coreServices().Handle_Pending_Events();
     Stagger_Windows_of_Type(TIMELINE_WINDOW, kColumnStaggerStep);

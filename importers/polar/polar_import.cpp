@@ -212,9 +212,7 @@ void polar_Import::start_Import()
     Str255 id{};
     timeline->Get_Row_Unique_ID(row, id);
     Tidy_up_Timeline_after_import_TL(window, false);
-    if (Time_Line__* tidied = timelineOfWindow(window)) {
-        modelServices().timelineWindow.update_window(*tidied);
+    if (Time_Line__* tidied = timelineOfWindow(window))
         Timeline_row_transformation::transform_Row_in_Timeline(id, *tidied);
-    }
     KQAnalyticsReporter::logInfoWithOp_func("import", "Polar_Heartrate");
 }

@@ -53,6 +53,5 @@ void Time_Line__::Handle_Delete_Selected_Instances_with_control_key_Option(SInt3
         Note_Change(kTimelineChangeInstances, row);
     }
     End_Change();
-    modelServices().timelineWindow.draw_rows(*this);
     modelServices().timelineWindow.labels_follow_selection(*this, 0, 0);
 }

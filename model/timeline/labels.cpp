@@ -700,7 +700,7 @@ void Time_Line__::XLABELS__Delete_duplicate_labels_from_selected_instances()
                 XLABELS__Delete_duplicate_labels_in_instance(row, n);
         }
     }
-    modelServices().timelineWindow.update_window(*this);
+    Note_Change(kTimelineChangeInstances);
 }
 
 // ---- New instances ----

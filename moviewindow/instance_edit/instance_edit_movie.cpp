@@ -878,7 +878,6 @@ void Quick_Popup_Movie_class__::writeBackToTimeline()
     timeline->Set_Instance_Times(row, instance, start_Seconds, end_Seconds, 1);
     timeline->set_changed_since_save(1);
     timeline->Note_Change(kTimelineChangeInstances, row);
-    modelServices().timelineWindow.draw_row(*timeline, row, 0);
 }
 
 SInt32 Quick_Popup_Movie_class__::Do_Key_Down__TAB(SInt32 direction, UInt32 modifiers)
