@@ -2,6 +2,7 @@
 
 #include "core/window_calls.h"
 #include "core/window_types.h"
+#include "model/services.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "moviemaking/making/list_from_timeline.h"
@@ -13,7 +14,6 @@
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/movie_request.h"
 #include "timeline/window/timeline_edit_undo.h"
-#include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
@@ -34,7 +34,7 @@ void observeRedrawRequests()
                 Time_Line__* timeline = nullptr;
                 Get_Window_Object_Ptr(window, &timeline);
                 if (timeline)
-                    Update_window(*timeline);
+                    modelServices().timelineWindow.update_window(*timeline);
             });
         return true;
     }();
