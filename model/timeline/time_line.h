@@ -194,6 +194,8 @@ public:
     void Note_Label_Renamed(SInt32 row, CFArrayRef old_path, CFArrayRef new_path);
     // The time axis of a timeline without movie grew from old_length.
     void Note_Time_Axis_Grown(double old_length);
+    // The selection of the row (0: of any row) changed: announced, the timeline not marked changed.
+    void Note_Selection_Changed(SInt32 row = 0);
     void Begin_Change();
     void End_Change();
     UInt8 created_by_copying() const { return created_by_copying_; }

@@ -32,6 +32,7 @@ enum TimelineChangeKind : UInt32 {
     // strip draws itself.
     kTimelineChangeMarkersDragged = 1u << 6,
     kTimelineChangeLabelNames = 1u << 7,  // labels of instances renamed (renamed_labels)
+    kTimelineChangeSelection = 1u << 8,   // rows or instances selected or deselected; nothing saved changed
 };
 
 // A label path (the label's own name, then its groups outwards) before and after a rename.

@@ -1,7 +1,6 @@
 #include "instance_edit_movie.h"
 
 #include "core/rectangles.h"
-#include "model/services.h"
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/files/file_paths.h"
@@ -927,7 +926,7 @@ SInt32 Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1
             if (instance > 0) {
                 timeline->Deselect_all_instances(0);
                 timeline->Set_Instance_Selection(row, instance, 1);
-                modelServices().timelineWindow.draw_rows(*timeline);
+                timeline->Note_Selection_Changed();
                 Open_Timeline_Instance_Edit_movie(*timeline, row, instance);
             }
             return 1;

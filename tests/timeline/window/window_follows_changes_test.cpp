@@ -153,6 +153,11 @@ TEST_F(WindowFollowsChanges, RowsThatComeOrGoAreRedrawnAndKeptInReach)
              t.Duplicate_Selected_Time_Line_Window_Rows_Now({});
          }},
         {"sorted by name", [](Time_Line__& t) { t.Sort_TiLi_Rows_by_Name(); }},
+        {"selected instances copied into a new row",
+         [](Time_Line__& t) {
+             t.Get_instance_struct_Handle(20, 1)->selected = 1;
+             t.Copy_All_Selected_instances_to_new_Row();
+         }},
     };
     for (const Case& c : cases) {
         addRows(20);
@@ -162,6 +167,33 @@ TEST_F(WindowFollowsChanges, RowsThatComeOrGoAreRedrawnAndKeptInReach)
         expectFollowed(
             c.name, [&] { c.change(*timeline_); }, [&] { return windowpixels::rowsArea(*timeline_); },
             [&] { EXPECT_FALSE(lastRowPastReach()) << c.name; });
+        removeRows();
+    }
+}
+
+TEST_F(WindowFollowsChanges, ASelectionIsRedrawnWithoutMarkingTheTimelineChanged)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Time_Line__&)> change;
+        SInt32 row;
+    };
+    const std::vector<Case> cases = {
+        {"all selected", [](Time_Line__& t) { t.Select_all_rows_and_instances(1); }, 2},
+        {"all deselected", [](Time_Line__& t) { t.Deselect_all_rows_and_instances(1); }, 1},
+        {"all but one row deselected", [](Time_Line__& t) { t.Deselect_all_instances_except_row(3, 1); }, 1},
+        {"one row deselected", [](Time_Line__& t) { t.Deselect_all_instances_in_Row(1, 1); }, 1},
+        {"one row selected", [](Time_Line__& t) { t.Set_Instance_Selection_for_all_Instances_In_Row(2, 1, 1); }, 2},
+    };
+    for (const Case& c : cases) {
+        addRows(3);
+        selectedInstance(1, 100, 300);
+        timeline_->Add_Instance(2, 150, 350, 0, 0);
+        selectedInstance(3, 200, 400);
+        windowpixels::settle();
+        timeline_->set_changed_since_save(0);
+        expectFollowed(c.name, [&] { c.change(*timeline_); }, [&] { return rowStrip(c.row); });
+        EXPECT_EQ(timeline_->changed_since_save(), 0) << c.name;
         removeRows();
     }
 }
