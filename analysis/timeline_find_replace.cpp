@@ -2,7 +2,6 @@
 
 #include "core/text/translation.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/dialogs/alerts.h"
@@ -21,7 +20,6 @@ SInt32 Do_Find_and_Replace_for_Timeline__708(WindowRef window, CFStringRef find,
     if (!find || !replace)
         return 0;
     const SInt32 count = timeline->Replace_Text_in_Labels_and_Row_Names(find, replace, match_case != 0, whole_text != 0);
-    modelServices().timelineWindow.draw_rows(*timeline);
     if (count == 0) {
         Msg_cf(KQTranslate(CFSTR("No matches found."), nullptr));
         return 0;

@@ -4,7 +4,7 @@
 #include "capture/recorder_entry.h"
 #include "codewindow/coding_engine.h"
 #include "codewindow/legacy/front_coding_mode.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "model/timeline/time_line.h"
 #include "moviewindow/source/source_movie_storing.h"
 #include "moviewindow/source/source_movie_window.h"

@@ -1,5 +1,5 @@
 #pragma once
 
-// Fills ModelServices (model/capture/services.h) from the timeline windows and documents, their
+// Fills ModelServices (model/services.h) from the timeline windows and documents, their
 // source movies, the code windows and the recorders.
 void registerModelServices();

@@ -1,6 +1,6 @@
 #include "capture/recorder_window_controller.h"
 
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "capture/capture_close_question.h"
 #include "capture/capture_format_names.h"
 #include "capture/capture_timeline.h"

@@ -9,7 +9,7 @@
 #include "core/cocoa_support.h"
 #include "core/console.h"
 #include "core/flags.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "movie/playing.h"
 #include "movie/movie_handles.h"
 #include "objects/older_timeline.h"

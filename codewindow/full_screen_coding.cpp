@@ -5,7 +5,7 @@
 #include "codewindow/legacy/front_coding_mode.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "movie/source_movie.h"
 #include "platform/appkit/views/window.h"

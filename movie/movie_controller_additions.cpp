@@ -9,7 +9,6 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "platform/media/movie_chapters.h"
 #include "ui/windows/window_registry.h"
 
@@ -390,5 +389,5 @@ void QTMovie_KQMovieControllerAdditions::kq_selectUniqueID(QTMovie* self, const 
             timeline->Set_Instance_Selection(row, slot, match ? 1 : 0);
         }
     }
-    modelServices().timelineWindow.draw_rows(*timeline);
+    timeline->Note_Selection_Changed();
 }

@@ -3,7 +3,7 @@
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "movie/movie_box.h"
 #include "movie/track_offsets.h"
 #include "platform/appkit/event_pump.h"

@@ -7,7 +7,7 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "movie/source_movie.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/services/main_queue.h"

@@ -2,7 +2,7 @@
 #include "core/cocoa_support.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "movie/movie_board.h"
 #include "movie/movie_controller_additions.h"
 #include "movie/source_movie.h"

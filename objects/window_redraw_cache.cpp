@@ -1,6 +1,6 @@
 #include "objects/window_redraw_cache.h"
 
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"

@@ -2,7 +2,6 @@
 
 #include "core/time.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
 #include "movie/movie_handles.h"
 #include "platform/media/movie.h"
 #include "model/timeline/time_line.h"
@@ -261,7 +260,7 @@ SInt32 Handle_Left_Click_in_MOVIE_REFERENCE_Cell(SPREAD_SHEET_class__& sheet, SI
             timeline->Scroll_Row_into_View_as_required(found_row);
         }
     }
-    modelServices().timelineWindow.draw_rows(*timeline);
+    timeline->Note_Selection_Changed();
     if (play && clicks >= 2) {
         cell->c_Selected = 1;
         if (Movie movie = timeline->Get_Source_QuickTime_Movie()) {

@@ -12,7 +12,6 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/live_matrix_flags.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/pasteboard_types.h"
 #include "ui/windows/window_registry.h"
@@ -595,7 +594,7 @@ SInt32 Live_Code_Matrix_class__::Select_All_Instances_in_TL_between_time_restric
         }
     }
     if (redraw)
-        modelServices().timelineWindow.draw_rows(*linked);
+        linked->Note_Selection_Changed();
     return 0;
 }
 
@@ -651,7 +650,7 @@ void Live_Code_Matrix_class__::Select_Instances_in_Timeline_to_match_SELECTED_CE
         if (const SInt32 t = Get_TL_row_Num_given_Live_CM(whole_row))
             linked->Set_Instance_Selection_for_all_Instances_In_Row(t, 1, 0);
     linked->Reset_selection_order_for_selected_instances();
-    modelServices().timelineWindow.draw_rows(*linked);
+    linked->Note_Selection_Changed();
 }
 
 // ---- Titles, text and new rows ----
@@ -732,8 +731,7 @@ SInt32 Live_Code_Matrix_class__::Make_Timeline_row_from_selected_cells()
         linked->Sort_Row_Instances_by_start_time(new_row);
         linked->Rationalise_Redundant_Overlapping_Instances(new_row, 0);
     }
-    modelServices().timelineWindow.reposition_scroll_bars(*linked);
-    modelServices().timelineWindow.draw_rows(*linked);
+    linked->Note_Change(kTimelineChangeRows);
     SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(kLiveCodeMatrixRelink);
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "moviemaking/making/capture_instance_movie.h"
 #include "moviemaking/organiser/organiser_popup.h"

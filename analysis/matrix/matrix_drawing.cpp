@@ -4,7 +4,6 @@
 #include "analysis/matrix/matrix_view.h"
 #include "analysis/matrix/plist_values.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -120,7 +119,7 @@ void MATRIX__View::draw_info(CGContextRef context, CGSize bounds, bool drag_imag
     }
     if (instances_selected) {
         if (Time_Line__* timeline = get_Timeline())
-            modelServices().timelineWindow.draw_rows(*timeline);
+            timeline->Note_Selection_Changed();
         instances_selected = false;
     }
 }

@@ -7,7 +7,6 @@
 #include "analysis/matrix/matrix_window.h"
 #include "analysis/matrix/plist_values.h"
 #include "core/text/translation.h"
-#include "model/capture/services.h"
 #include "platform/appkit/services/beep.h"
 #include "platform/appkit/controls/menu.h"
 #include "platform/appkit/services/pasteboard.h"
@@ -495,7 +494,7 @@ void MATRIX__View::time_drag(NSPoint p, NSEventModifierFlags flags)
             }
         }
     }
-    modelServices().timelineWindow.draw_rows(*timeline);
+    timeline->Note_Selection_Changed();
     spreadsheetServices().timelineTabStrip.draw(*timeline);
 }
 

@@ -4,7 +4,6 @@
 #include "core/main_thread.h"
 #include "moviemaking/making/capture_instance_movie.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
 #include "analysis/matrix/matrix_qmch_events.h"
 #include "platform/cf/data.h"
 #include "platform/cf/developer_log.h"
@@ -120,10 +119,9 @@ void MATRIX__View::make_timeline_row_from_selected_cells()
         timeline->Sort_Row_Instances_by_start_time(row);
         timeline->Rationalise_Redundant_Overlapping_Instances(row, 0);
     }
-    if (timeline->window_ref()) {
+    if (timeline->window_ref())
         timeline->Scroll_Row_into_View_as_required(row);
-        modelServices().timelineWindow.update_window(*timeline);
-    }
+    timeline->Note_Change(kTimelineChangeRows | kTimelineChangeInstances);
     recount_needed = true;
     update_matrix_as_timeline_has_been_modified();
 }

@@ -6,7 +6,6 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "movie/playing.h"
 #include "moviemaking/making/movies_from_rows.h"
@@ -233,7 +232,7 @@ void selectCell(const CellTarget& target, SInt32 row, NSEventModifierFlags modif
     timeline.Scroll_Row_into_View_as_required(row);
     SInt32 count = 0;
     timeline.Select_and_Get_Number_Of_Instances_for_TiLi_ROW_and_Organized_Data_ROW_V3(row, target.organised_row, count);
-    modelServices().timelineWindow.draw_rows(timeline);
+    timeline.Note_Selection_Changed();
 }
 
 // A movie of the timeline's selected instances, presented full screen with Command, else played
@@ -323,7 +322,7 @@ void Handle_SINGLE_Click_in_CODE_ORGANISED_MATRIX_TABLE_V3(const OutputSection& 
         Time_Line__* front = Front_Timeline();
         if (front && !(modifiers & NSEventModifierFlagShift)) {
             front->Deselect_all_instances(0);
-            modelServices().timelineWindow.draw_rows(*front);
+            front->Note_Selection_Changed();
         }
         return;
     }

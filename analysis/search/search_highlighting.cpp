@@ -4,7 +4,6 @@
 #include "core/text/translated_message.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
 #include "movie/movie_control.h"
 #include "movie/movie_display_state.h"
 #include "platform/appkit/views/window.h"
@@ -221,7 +220,7 @@ SInt32 SEARCH__Highlight_Instances(WindowRef window, const LegacySearchRequest& 
     }
     timeline->Select_All_Valid_Temporarily_Selected_Instances(request.mode);
     timeline->Reset_selection_order_for_selected_instances();
-    modelServices().timelineWindow.draw_rows(*timeline);
+    timeline->Note_Selection_Changed();
     return 0;
 }
 

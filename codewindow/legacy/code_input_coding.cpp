@@ -11,7 +11,7 @@
 #include "core/flags.h"
 #include "core/input_state.h"
 #include "model/capture/recorder_state.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "objects/instance_label.h"
 #include "objects/instance_popup_menu_list.h"
 #include "objects/timeline_wrappers.h"

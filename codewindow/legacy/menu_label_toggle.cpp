@@ -4,7 +4,7 @@
 #include "core/window_types.h"
 #include "model/timeline/label_paths.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/windows/window_registry.h"

@@ -13,7 +13,7 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/carbon_toolbar.h"
 #include "platform/appkit/controls/controls.h"

@@ -11,7 +11,6 @@
 #include "importers/plist/plist_import_accessory.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/prompt.h"
 #include "platform/cf/array.h"
@@ -44,8 +43,7 @@ void showWholeTimeline(Time_Line__& timeline, bool isNew)
     double play = 0;
     double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
     timeline.Set_Movie_Times(start, play, end, 0);
-    modelServices().timelineWindow.reposition_scroll_bars(timeline);
-    modelServices().timelineWindow.update_window(timeline);
+    timeline.Note_Change(kTimelineChangeRows);
 }
 
 void showFailure(const KQDFLImportError& error)

@@ -11,7 +11,6 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "movie/player/file_chooser.h"
 #include "platform/appkit/services/file_data.h"
@@ -250,9 +249,7 @@ void EDIT_LIST__Fit_Timeline_to_Instances(Time_Line__& timeline)
     double play = 0;
     double end = timeline.Get_Source_Movie_or_Fake_Duration_secs();
     timeline.Set_Movie_Times(start, play, end, 0);
-    ModelServices::TimelineWindow& calls = modelServices().timelineWindow;
-    calls.reposition_scroll_bars(timeline);
-    calls.update_window(timeline);
+    timeline.Note_Change(kTimelineChangeRows);
 }
 
 SInt32 Open_and_Import_EDIT_LIST_File_v2(const std::string& path)

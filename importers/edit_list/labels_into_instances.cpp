@@ -7,7 +7,6 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/file_data.h"
 #include "ui/dialogs/alerts.h"
@@ -115,10 +114,9 @@ SInt32 IMPORT___labels_into_selected_instances()
     std::string bytes;
     platform::readRegularFile(path, kLabelFileLimit, bytes);
     const std::size_t lines = IMPORT__Read_Label_Lines(bytes, [](const LabelLine&) { return true; });
-    if (static_cast<std::size_t>(selected) == lines || continueWithOtherCount(selected, lines))
-        IMPORT__Add_Label_Lines_to_selected_instances(*timeline, bytes);
-    if ((timeline = timelineOfWindow(window)))
-        modelServices().timelineWindow.draw_content(*timeline);
+    if ((static_cast<std::size_t>(selected) == lines || continueWithOtherCount(selected, lines)) &&
+        IMPORT__Add_Label_Lines_to_selected_instances(*timeline, bytes) > 0)
+        timeline->Note_Change(kTimelineChangeInstances);
     KQAnalyticsReporter::logInfoWithOp_func("import", "Tab_Delimited");
     return 0;
 }

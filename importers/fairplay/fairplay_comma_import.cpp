@@ -9,7 +9,6 @@
 #include "importers/shared/imported_items.h"
 #include "importers/shared/services.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "platform/appkit/color.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/windows/window.h"
@@ -389,7 +388,6 @@ void Fairplay_Rugby::create_timelines()
         if (Time_Line__* model = timeline->timeline()) {
             model->Sort_TiLi_Rows_by_Name();
             model->Sort_TiLi_Rows_by_Color();
-            modelServices().timelineWindow.update_window(*model);
         }
         if (options.linkMovies())
             importerServices().askToLinkMovie(timeline->window());

@@ -12,7 +12,7 @@
 #include "importers/nba/nba_entertainment_possession.h"
 #include "importers/nba/nba_web_import.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/appkit/controls/prompt.h"

@@ -9,7 +9,6 @@
 #include "model/timeline/labels.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/bundle.h"
 #include "ui/windows/front_windows.h"
@@ -204,7 +203,6 @@ void KQNBAEntertainmentImporter::addDataToTimeline()
         Msg(KQTranslate(CFSTR("Could not find a timeline window."), CFSTR("")));
         return;
     }
-    modelServices().timelineWindow.resize_play_head_line(*timeline);
     const SInt32 firstNewRow = getFirstRowCreatedForThisImport(window);
     for (std::size_t clip = 0; clip < team_Array.size(); ++clip)
         addPossession(*timeline, clip, firstNewRow);
@@ -217,12 +215,10 @@ void KQNBAEntertainmentImporter::tidy_timeline(WindowRef window)
     if (!timeline)
         return;
     possession_stripMarkedLabels(*timeline);
-    modelServices().timelineWindow.draw_time_bar(*timeline);
     timeline->Completely_Sort_out_All_instances_with_Rationalisation(1);
     timeline->Separate_selected_Overlapping_instances_in_each_row_by_minimum_gap__708(1);
     Update_Menu_list_To_Include_All_XLabels(*timeline);
-    modelServices().timelineWindow.update_window(*timeline);
-    modelServices().timelineWindow.resize_play_head_line(*timeline);
+    timeline->Note_Change(kTimelineChangeRows);
     KQAnalyticsReporter::logInfoWithOp_func("import", "NBA_entertainment");
 }
 

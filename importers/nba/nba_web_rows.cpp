@@ -6,7 +6,6 @@
 #include "core/text/translation.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "ui/dialogs/messages.h"
@@ -485,7 +484,6 @@ SInt32 NBA_Play_By_Play__Paste_Stats__copy_Instances_into_Timeline(generic_IMPOR
         if (Time_Line__* timeline = Front_Timeline()) {
             timeline->Sort_TiLi_Rows_by_Name();
             timeline->Sort_TiLi_Rows_by_Color();
-            modelServices().timelineWindow.draw_rows(*timeline);
         }
     }
     Stagger_Windows_of_Type(TIMELINE_WINDOW, 225);

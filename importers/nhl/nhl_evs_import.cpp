@@ -10,7 +10,6 @@
 #include "importers/shared/imported_items.h"
 #include "importers/shared/provider_files.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "movie/timecode.h"
 #include "platform/appkit/services/file_data.h"
@@ -767,8 +766,7 @@ SInt32 IMPORT___NHL_EVS_Paste_Stats__copy_Instances_into_Timeline(generic_IMPORT
                 if (timeline->Get_Handle_to_row_struct(row) == record)
                     timeline->Move_Row_to_last_row(row);
     }
-    modelServices().timelineWindow.draw_rows(*timeline);
-    timeline->set_changed_since_save(1);
+    timeline->Note_Change(kTimelineChangeRows);
     return 0;
 }
 

@@ -11,7 +11,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/cf/string.h"
 #include "ui/dialogs/alerts.h"
@@ -149,10 +149,8 @@ void tidyColumnTimelines(bool full)
             continue;
         }
         Tidy_up_Timeline_after_import_TL_no_sort(window, 0);
-        if (Time_Line__* timeline = timelineOfWindow(window)) {
+        if (Time_Line__* timeline = timelineOfWindow(window))
             timeline->Sort_TiLi_Rows_by_Name();
-            modelServices().timelineWindow.update_window(*timeline);
-        }
     }
     core::handlePendingEvents();
     Stagger_Windows_of_Type(TIMELINE_WINDOW, kColumnStaggerStep);

@@ -7,7 +7,6 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/labels.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/cf/array.h"
@@ -321,7 +320,6 @@ void PListImporter::populateTimeline(WindowRef window, long period)
 
     timeline->Sort_TiLi_Rows_by_Name();
     timeline->Sort_TiLi_Rows_by_Color();
-    modelServices().timelineWindow.update_window(*timeline);
 }
 
 void PListImporter::addInstances(Time_Line__& timeline, long period)

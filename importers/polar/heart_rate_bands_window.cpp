@@ -4,7 +4,6 @@
 #include "core/text/translation.h"
 #include "importers/shared/import_timeline.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/cf/array.h"
 
@@ -167,9 +166,7 @@ bool Timeline_row_transformation::OK_Button()
     }
     if (!keep_Source_Row)
         model->Move_Row_To_Undo_Area(model->Get_Row_with_Unique_ID(timeline_Row_To_Change_ID));
-    model->set_changed_since_save(1);
-    modelServices().timelineWindow.update_window(*model);
-    modelServices().timelineWindow.resize_play_head_line(*model);
+    model->Note_Change(kTimelineChangeRows);
     close();
     return true;
 }

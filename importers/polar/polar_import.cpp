@@ -9,9 +9,9 @@
 #include "importers/shared/import_timeline.h"
 #include "importers/shared/imported_items.h"
 #include "importers/shared/text_fields.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "movie/timecode.h"
 #include "platform/appkit/services/file_data.h"
@@ -212,9 +212,7 @@ void polar_Import::start_Import()
     Str255 id{};
     timeline->Get_Row_Unique_ID(row, id);
     Tidy_up_Timeline_after_import_TL(window, false);
-    if (Time_Line__* tidied = timelineOfWindow(window)) {
-        modelServices().timelineWindow.update_window(*tidied);
+    if (Time_Line__* tidied = timelineOfWindow(window))
         Timeline_row_transformation::transform_Row_in_Timeline(id, *tidied);
-    }
     KQAnalyticsReporter::logInfoWithOp_func("import", "Polar_Heartrate");
 }

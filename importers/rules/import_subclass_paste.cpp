@@ -10,7 +10,6 @@
 #include "importers/shared/imported_items.h"
 #include "importers/shared/text_fields.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/windows/window_layouts.h"
@@ -118,7 +117,6 @@ int Import_Subclass::Paste_Stats__copy_Instances_into_Timeline()
         }
         generic_IMPORT_class::Tidy_up_Timeline_after_import(front);
         timeline->Sort_TiLi_Rows_by_Color();
-        modelServices().timelineWindow.update_window(*timeline);
     }
     Stagger_Windows_of_Type(TIMELINE_WINDOW, kStaggerStart);
     return 0;

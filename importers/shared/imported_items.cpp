@@ -7,7 +7,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/dialogs/progress_simple.h"
 #include "ui/windows/window_order.h"

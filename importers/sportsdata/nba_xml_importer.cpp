@@ -6,7 +6,6 @@
 #include "core/text/translation.h"
 #include "core/window_calls.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "importers/sportsdata/model_timeline_writer.h"
 #include "model/timeline/instance.h"
 #include "model/timeline/timeline_change.h"
@@ -457,7 +456,6 @@ void KQNBAXMLImporter::showTimeline(Time_Line__& timeline)
     timeline.Set_Movie_Times(from, play, to, 0);
     timeline.Sort_TiLi_Rows_by_Name();
     timeline.Sort_TiLi_Rows_by_Color();
-    modelServices().timelineWindow.update_window(timeline);
     ShowWindow_(window);
     SelectWindow_(window);
     timelineWindow_ = window;

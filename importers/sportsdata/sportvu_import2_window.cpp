@@ -6,7 +6,6 @@
 #include "diagnostics/analytics_reporter.h"
 #include "importers/shared/import_window_parts.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "model/timeline/timeline_xml.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/beep.h"
@@ -795,7 +794,7 @@ void KQSportVUImport2WindowController::doImport(const std::string& data, const s
     timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
     double start = 0, play = 0, end = timeline->Get_Source_Movie_or_Fake_Duration_secs();
     timeline->Set_Movie_Times(start, play, end, 0);
-    modelServices().timelineWindow.update_window(*timeline);
+    timeline->Note_Change(kTimelineChangeRows);
     if (isNew) {
         Centre_Window_on_Screen(window);
         ShowWindow_(window);

@@ -9,7 +9,6 @@
 #include "core/window_calls.h"
 #include "importers/plist/plist_importer.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/bundle.h"
 #include "platform/appkit/services/main_queue.h"
@@ -407,7 +406,7 @@ WindowRef KQSportVUMatchImporter::writeTimeline(double offset)
     timeline->Set_Fake_Movie_Time_to_lastest_end_time_instance();
     double start = 0, play = 0, end = timeline->Get_Source_Movie_or_Fake_Duration_secs();
     timeline->Set_Movie_Times(start, play, end, 0);
-    modelServices().timelineWindow.update_window(*timeline);
+    timeline->Note_Change(kTimelineChangeRows);
     Centre_Window_on_Screen(window);
     ShowWindow_(window);
     SelectWindow_(window);

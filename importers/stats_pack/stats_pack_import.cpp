@@ -9,7 +9,7 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/dialog_items.h"

@@ -2,7 +2,7 @@
 
 #include "core/flags.h"
 #include "model/capture/legacy_capture_state.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 
 namespace {
 

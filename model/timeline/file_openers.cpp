@@ -1,6 +1,6 @@
 #include "file_openers.h"
 
-#include "model/capture/services.h"
+#include "model/services.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Opening and saving timeline files for callers below the documents (the object wrappers, the
-// searches), through the documents' openers and saver in ModelServices (model/capture/services.h);
+// searches), through the documents' openers and saver in ModelServices (model/services.h);
 // before they are set nothing opens and nothing is saved. Main thread.
 #pragma once
 

@@ -2,7 +2,6 @@
 // and deleted rows wait in the undo area with their former positions, so that one swap takes a
 // step back (and a second swap forward again).
 #include "core/error_log.h"
-#include "model/capture/services.h"
 #include "time_line.h"
 
 #include <algorithm>
@@ -115,9 +114,5 @@ SInt32 Time_Line__::Restore_Undone_Rows()
     undo_rows_.clear();
     if (parked > 0)
         Note_Change(kTimelineChangeRows);
-    modelServices().timelineWindow.resize_play_head_line(*this);
-    modelServices().timelineWindow.limit_vertical_scroll(*this);
-    modelServices().timelineWindow.reposition_scroll_bars(*this);
-    modelServices().timelineWindow.draw_content(*this);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "core/error_log.h"
 #include "labels.h"
 #include "time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 
 #include <algorithm>
 #include <cmath>

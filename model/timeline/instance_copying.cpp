@@ -8,7 +8,6 @@
 #include "platform/toolbox/events.h"
 #include "rows.h"
 #include "time_line.h"
-#include "model/capture/services.h"
 
 #include <algorithm>
 #include <array>
@@ -197,9 +196,6 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
     const SInt32 row = Add_Row();
     if (row == 0)
         return 0;
-    ModelServices::TimelineWindow& window = modelServices().timelineWindow;
-    window.reposition_scroll_bars(*this);
-    window.draw_content(*this);
     Scroll_Row_into_View_as_required(row);
     for (SInt32 source = 1; source < row; ++source)
         Copy_Instances_Info(source, row, 0, 1);
@@ -214,8 +210,6 @@ SInt32 Time_Line__::Copy_All_Selected_instances_to_new_Row()
         Sort_Row_Instances_by_start_time(row);
         Rationalise_Redundant_Overlapping_Instances(row, 0);
     }
-    window.draw_content(*this);
-    window.resize_play_head_line(*this);
     Note_Change(kTimelineChangeRows);
     return 0;
 }

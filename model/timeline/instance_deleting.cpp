@@ -1,6 +1,6 @@
 // Deleting the selected instances of a timeline as one undoable edit.
 #include "platform/toolbox/events.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "time_line.h"
 #include "core/undo_record.h"
 
@@ -53,6 +53,5 @@ void Time_Line__::Handle_Delete_Selected_Instances_with_control_key_Option(SInt3
         Note_Change(kTimelineChangeInstances, row);
     }
     End_Change();
-    modelServices().timelineWindow.draw_rows(*this);
     modelServices().timelineWindow.labels_follow_selection(*this, 0, 0);
 }

@@ -5,7 +5,7 @@
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/text/string_conversions.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/appkit/views/window.h"
 #include "platform/toolbox/text_utils.h"
 #include "instance.h"

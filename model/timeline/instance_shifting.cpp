@@ -1,7 +1,6 @@
 // Whole-timeline adjustments of instance times: separating neighbours, deleting too-small
 // instances, shifting the selected or all instances, and trimming them to the movie.
 #include "time_line.h"
-#include "model/capture/services.h"
 #include "core/undo_record.h"
 
 #include <algorithm>
@@ -110,8 +109,7 @@ SInt32 Time_Line__::Shuffle_all_codes_left_right(double offset)
                 shift(*slot, offset);
         }
     }
-    modelServices().timelineWindow.draw_rows(*this);
-    changed_since_save_ = 1;
+    Note_Change(kTimelineChangeInstances);
     return 0;
 }
 
@@ -136,8 +134,7 @@ SInt32 Time_Line__::XML_IMPORT__Shuffle_all_codes_from_XML_IMPORTleft_right(doub
                 shift(*slot, offset);
         }
     }
-    modelServices().timelineWindow.draw_rows(*this);
-    changed_since_save_ = 1;
+    Note_Change(kTimelineChangeInstances);
     return 0;
 }
 

@@ -1,6 +1,5 @@
 // Trimming the selected instance to the play-head and splitting an instance at a time.
 #include "core/error_log.h"
-#include "model/capture/services.h"
 #include "time_line.h"
 #include "core/undo_record.h"
 
@@ -81,7 +80,6 @@ TimelineEditProblem Time_Line__::Trim_single_selected_instance()
         }
     }
     Note_Change(kTimelineChangeInstances, row);
-    modelServices().timelineWindow.draw_rows(*this);
     return TimelineEditProblem::none;
 }
 
@@ -114,7 +112,6 @@ SInt32 Time_Line__::splitInstanceAtMovieTime(SInt32 row, SInt32 instance, double
     SInt32 newRow = 0, newInstance = 0;
     Get_Instance_Position(added, newRow, newInstance);
     Note_Change(kTimelineChangeInstances, row);
-    modelServices().timelineWindow.draw_rows(*this);
     return newInstance;
 }
 

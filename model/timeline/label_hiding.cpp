@@ -3,7 +3,7 @@
 #include "label_hiding.h"
 
 #include "core/error_log.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/appkit/views/window.h"
 #include "instance.h"
 #include "time_line.h"

@@ -6,7 +6,7 @@
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/text/string_conversions.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/toolbox/events.h"
 #include "platform/toolbox/text_utils.h"
 #include "instance.h"
@@ -700,7 +700,7 @@ void Time_Line__::XLABELS__Delete_duplicate_labels_from_selected_instances()
                 XLABELS__Delete_duplicate_labels_in_instance(row, n);
         }
     }
-    modelServices().timelineWindow.update_window(*this);
+    Note_Change(kTimelineChangeInstances);
 }
 
 // ---- New instances ----

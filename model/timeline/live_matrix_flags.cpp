@@ -6,7 +6,7 @@
 #include "labels.h"
 #include "platform/toolbox/windows/window.h"
 #include "time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 
 #include <algorithm>
 

@@ -108,6 +108,15 @@ void Time_Line__::Note_Time_Axis_Grown(double old_length)
     End_Change();
 }
 
+void Time_Line__::Note_Selection_Changed(SInt32 row)
+{
+    if (suppress_change_notices_ || g_SKIP_WHEN_COMBINING_TIMELINES)
+        return;
+    Begin_Change();
+    addToPendingChange(kTimelineChangeSelection, row);
+    End_Change();
+}
+
 void Time_Line__::Begin_Change()
 {
     if (change_depth_++ == 0)
@@ -139,7 +148,8 @@ void Time_Line__::End_Change()
     pending_change_ = {};
     if (change.kinds == 0)
         return;
-    Set_Time_Line_Window_last_Modificiation_Time();
+    if (change.kinds != kTimelineChangeSelection)
+        Set_Time_Line_Window_last_Modificiation_Time();
     if (!NSWindow::isLive(ns_window_))
         return;
     // A rename among other changes is announced as a change of rows.

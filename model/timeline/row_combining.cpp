@@ -1,7 +1,6 @@
 // Rows made from two rows by interval logic: A and B, A or B, not A.
 #include "instance_copying.h"
 #include "labels.h"
-#include "model/capture/services.h"
 #include "time_line.h"
 
 #include <algorithm>
@@ -105,7 +104,5 @@ SInt32 Time_Line__::Do_Combine_Row_Operation(SInt32 a, SInt32 b, SInt32 target, 
     default: return 0;
     }
     changed_since_save_ = 1;
-    modelServices().timelineWindow.draw_row(*this, target, 0);
-    modelServices().timelineWindow.reposition_scroll_bars(*this);
     return 0;
 }

@@ -1,5 +1,4 @@
 // Deleting the selected rows of a timeline into its undo area.
-#include "model/capture/services.h"
 #include "time_line.h"
 
 SInt32 Time_Line__::Delete_Selected_Rows()
@@ -11,11 +10,6 @@ SInt32 Time_Line__::Delete_Selected_Rows()
         Move_Row_To_Undo_Area(row);
         ++removed;
     }
-    modelServices().timelineWindow.update_content_offset(*this);
-    modelServices().timelineWindow.limit_vertical_scroll(*this);
-    modelServices().timelineWindow.reposition_scroll_bars(*this);
-    modelServices().timelineWindow.draw_content(*this);
-    modelServices().timelineWindow.resize_play_head_line(*this);
     Note_Change(kTimelineChangeRows);
     return removed;
 }

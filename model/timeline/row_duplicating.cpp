@@ -1,6 +1,5 @@
 // Duplicating rows with their instances, and the scratch flags of rows that it walks by.
 #include "core/console.h"
-#include "model/capture/services.h"
 #include "platform/toolbox/events.h"
 #include "instance_copying.h"
 #include "time_line.h"
@@ -81,11 +80,9 @@ bool Time_Line__::Duplicate_Selected_Time_Line_Window_Rows_Now(const std::functi
         CFMutableStringRef unique = name.get();
         Get_Unique_Row_Name(unique);
         Set_Row_Name_cf(copy, unique, 1);
+        Note_Change(kTimelineChangeRows);
         if (step && !step(double(++copied) / selected))
             return false;
     }
-    modelServices().timelineWindow.reposition_scroll_bars(*this);
-    modelServices().timelineWindow.draw_content(*this);
-    modelServices().timelineWindow.resize_play_head_line(*this);
     return true;
 }

@@ -1,6 +1,5 @@
 // Selecting rows by a click on their names, as the modifier keys of the click ask.
 #include "core/input_state.h"
-#include "model/capture/services.h"
 #include "platform/toolbox/events.h"
 #include "time_line.h"
 
@@ -38,5 +37,5 @@ void Time_Line__::Select_all_rows_and_instances(SInt32 redraw)
     }
     Reset_selection_order_for_selected_instances();
     if (redraw)
-        modelServices().timelineWindow.draw_rows(*this);
+        Note_Selection_Changed();
 }

@@ -2,7 +2,6 @@
 // temporary marks of search results and of walks in selection order, and the renumbering of the
 // selection order that movies made in selection order follow.
 #include "core/error_log.h"
-#include "model/capture/services.h"
 #include "time_line.h"
 
 #include <algorithm>
@@ -102,7 +101,7 @@ void Time_Line__::Deselect_all_rows_and_instances(SInt32 redraw)
     for (SInt32 row = 1; row <= Number_Code_Rows(); ++row)
         Set_Selection_State_for_Row_and_All_instances_in_Row(row, 0);
     if (redraw)
-        modelServices().timelineWindow.draw_rows(*this);
+        Note_Selection_Changed();
 }
 
 void Time_Line__::Deselect_all_instances_except_row(SInt32 except, SInt32 redraw)
@@ -124,7 +123,7 @@ void Time_Line__::Deselect_all_instances_except_row(SInt32 except, SInt32 redraw
         selection_cleared_except_ = kept;
     }
     if (redraw)
-        modelServices().timelineWindow.draw_rows(*this);
+        Note_Selection_Changed();
 }
 
 void Time_Line__::Deselect_all_instances(SInt32 redraw)
@@ -193,7 +192,7 @@ SInt32 Time_Line__::Deselect_all_instances_in_Row(SInt32 row, SInt32 redraw)
     for (SInt32 slot = 1; slot <= Get_Number_Of_Instances_In_row_Abs(row); ++slot)
         Set_Instance_Selection(row, slot, 0);
     if (redraw)
-        modelServices().timelineWindow.draw_rows_on_screen(*this, {row});
+        Note_Selection_Changed(row);
     return 0;
 }
 
@@ -205,7 +204,7 @@ void Time_Line__::Set_Instance_Selection_for_all_Instances_In_Row(SInt32 row, SI
     for (SInt32 slot = 1; slot <= visible; ++slot)
         Set_Instance_Selection(row, slot, state);
     if (redraw)
-        modelServices().timelineWindow.draw_rows_on_screen(*this, {row});
+        Note_Selection_Changed(row);
 }
 
 SInt32 Time_Line__::INSTANCES__remember_then_clear_all_instance_selections(SInt32 row)

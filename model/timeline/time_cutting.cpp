@@ -1,7 +1,6 @@
 // Cutting stretches of time out of a timeline and its source movie, and cutting out the gaps
 // between instances.
 #include "platform/media/movie.h"
-#include "model/capture/services.h"
 #include "platform/media/movie_editing.h"
 #include "time_line.h"
 
@@ -103,6 +102,5 @@ SInt32 Time_Line__::INSTANCE_GAP__CUT__instance_gaps_between_instances_for_timel
     play = std::min(play, length);
     viewEnd = std::min(viewEnd, length);
     Set_Movie_Times(viewStart, play, viewEnd, 1);
-    modelServices().timelineWindow.draw_rows(*this);
     return 0;
 }

@@ -13,7 +13,7 @@
 #include "platform/cf/clock.h"
 #include "platform/toolbox/heap_tidying.h"
 #include "timeline_undo.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 
 #include <algorithm>
 #include <cmath>

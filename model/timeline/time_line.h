@@ -5,7 +5,7 @@
 // (as each operation says) and a developer log line, and changes nothing. Main thread only;
 // deferred work never holds a timeline, only its window, looked up in the window registry again.
 // Members whose behaviour is the window's are defined here as calls to the window
-// (window_members.cpp, through ModelServices::timelineWindow in model/capture/services.h), which
+// (window_members.cpp, through ModelServices::timelineWindow in model/services.h), which
 // answer as for a timeline without window until it sets them; the window's own functions over a
 // timeline are in timeline/window/. The state they keep is the window's
 // (timeline/window/timeline_window_state.h), owned here as an opaque pointer.
@@ -194,6 +194,8 @@ public:
     void Note_Label_Renamed(SInt32 row, CFArrayRef old_path, CFArrayRef new_path);
     // The time axis of a timeline without movie grew from old_length.
     void Note_Time_Axis_Grown(double old_length);
+    // The selection of the row (0: of any row) changed: announced, the timeline not marked changed.
+    void Note_Selection_Changed(SInt32 row = 0);
     void Begin_Change();
     void End_Change();
     UInt8 created_by_copying() const { return created_by_copying_; }

@@ -1,6 +1,6 @@
 #include "timeline_change.h"
 
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/appkit/views/window.h"
 #include "platform/cf/array.h"
 #include "platform/cf/dictionary.h"

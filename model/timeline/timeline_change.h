@@ -32,6 +32,7 @@ enum TimelineChangeKind : UInt32 {
     // strip draws itself.
     kTimelineChangeMarkersDragged = 1u << 6,
     kTimelineChangeLabelNames = 1u << 7,  // labels of instances renamed (renamed_labels)
+    kTimelineChangeSelection = 1u << 8,   // rows or instances selected or deselected; nothing saved changed
 };
 
 // A label path (the label's own name, then its groups outwards) before and after a rename.
@@ -77,7 +78,7 @@ void postInstanceLabelsChanged();
 
 // The coding mode the model labels by, in the legacy numbering (capture 4, code 1, label 2, edit 3,
 // report 5; 0: no code window), as the code windows answer it through ModelServices
-// (model/capture/services.h); without them the mode is 0.
+// (model/services.h); without them the mode is 0.
 inline constexpr SInt32 kCodingModeLabels = 2;
 SInt32 timelineCodingMode();
 // The coding mode of the first visible code window of either kind, legacy or not (same numbering),

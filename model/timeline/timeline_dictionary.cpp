@@ -2,7 +2,7 @@
 #include "timeline_dictionary.h"
 
 #include "core/console.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "core/main_thread.h"
 #include "core/time.h"
 #include "platform/appkit/services/file_data.h"

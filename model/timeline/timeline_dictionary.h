@@ -39,7 +39,7 @@ struct TimelineWindowState {
     bool movie_loops = false;
     CFURLRef recent_matrix = nullptr;    // the matrix last quick-opened from the timeline window; not retained
 };
-// The window side gives it through ModelServices::windowStateOf (model/capture/services.h); until
+// The window side gives it through ModelServices::windowStateOf (model/services.h); until
 // then every timeline has none.
 
 // The instances of a timeline's rows as last copied (timeline/row_instances_copy.h), each with its

@@ -4,7 +4,7 @@
 #include "core/error_log.h"
 #include "core/flags.h"
 #include "dictionary_values.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/cf/null.h"
 #include "platform/cf/number.h"
 #include "row_instances_copy.h"

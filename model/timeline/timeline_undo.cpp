@@ -5,7 +5,7 @@
 #include "core/console.h"
 #include "core/error_log.h"
 #include "core/time.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/appkit/services/beep.h"
 #include "platform/cf/number.h"
 #include "time_line.h"
@@ -113,13 +113,9 @@ void replaceAllRows(Time_Line__& timeline, CFDictionaryRef dictionary)
     addRows(timeline, dictionary);
 }
 
-// The window after rows were replaced: scrolling, rows, play-head line, and the notices.
+// Rows were replaced: the window follows the notice.
 void refreshWindow(Time_Line__& timeline)
 {
-    modelServices().timelineWindow.limit_vertical_scroll(timeline);
-    modelServices().timelineWindow.reposition_scroll_bars(timeline);
-    modelServices().timelineWindow.draw_content(timeline);
-    modelServices().timelineWindow.resize_play_head_line(timeline);
     timeline.Note_Change(kTimelineChangeRows | kTimelineChangeInstances);
 }
 

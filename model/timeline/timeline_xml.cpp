@@ -1,6 +1,6 @@
 #include "model/timeline/timeline_xml.h"
 
-#include "model/capture/services.h"
+#include "model/services.h"
 
 CFRef<CFMutableStringRef> timelineXMLWithExportSource(Time_Line__* timeline, CFStringRef exportSource)
 {

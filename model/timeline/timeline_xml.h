@@ -1,5 +1,5 @@
 // The program's own timeline XML for callers below the documents (object wrappers, importers),
-// through the documents' writer and reader in ModelServices (model/capture/services.h); before they
+// through the documents' writer and reader in ModelServices (model/services.h); before they
 // are set nothing is written or read. Main thread.
 #pragma once
 

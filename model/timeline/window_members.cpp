@@ -1,7 +1,7 @@
 // The members of Time_Line__ that its window answers: each asks the window through the timeline
 // window calls, which answer as for a timeline without window until the window sets them.
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/media/movie.h"
 
 namespace {

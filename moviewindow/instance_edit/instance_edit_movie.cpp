@@ -1,7 +1,6 @@
 #include "instance_edit_movie.h"
 
 #include "core/rectangles.h"
-#include "model/capture/services.h"
 #include "core/text/bytestrings.h"
 #include "core/error_log.h"
 #include "core/files/file_paths.h"
@@ -882,7 +881,6 @@ void Quick_Popup_Movie_class__::writeBackToTimeline()
     timeline->Set_Instance_Times(row, instance, start_Seconds, end_Seconds, 1);
     timeline->set_changed_since_save(1);
     timeline->Note_Change(kTimelineChangeInstances, row);
-    modelServices().timelineWindow.draw_row(*timeline, row, 0);
 }
 
 SInt32 Quick_Popup_Movie_class__::Do_Key_Down__TAB(SInt32 direction, UInt32 modifiers)
@@ -932,7 +930,7 @@ SInt32 Quick_Popup_Movie_class__::Do_Key_Down__SPECIAL_KEYS_and_circumstances__1
             if (instance > 0) {
                 timeline->Deselect_all_instances(0);
                 timeline->Set_Instance_Selection(row, instance, 1);
-                modelServices().timelineWindow.draw_rows(*timeline);
+                timeline->Note_Selection_Changed();
                 Open_Timeline_Instance_Edit_movie(*timeline, row, instance);
             }
             return 1;

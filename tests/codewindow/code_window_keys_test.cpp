@@ -3,7 +3,7 @@
 // window key takes the last coding step back. Clicks on a code button (and, in a legacy code
 // window, hotkeys) while a question is up during a recording are made when it is gone, at the time
 // they happened.
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "app/event_sending.h"
 #include "model/capture/recorder_state.h"
 #include "codewindow/code_area_control.h"

@@ -4,7 +4,7 @@
 #include "spreadsheet/spread_sheet.h"
 #include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "core/flags.h"
 #include "codewindow/code_window_keys.h"
 #include "codewindow/legacy/code_input.h"

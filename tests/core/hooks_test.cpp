@@ -15,7 +15,7 @@
 #include "timeline/window/labels_master_list_editor.h"
 #include "ui/list_organiser.h"
 #include "core/services.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "movie/services.h"
 #include "moviemaking/export/services.h"
 #include "remote/companion_server.h"

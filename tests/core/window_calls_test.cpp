@@ -6,7 +6,7 @@
 #include "platform/appkit/services/main_queue.h"
 #include "support/environment.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 
 #include <gtest/gtest.h>
 

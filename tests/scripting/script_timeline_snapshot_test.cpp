@@ -1,6 +1,6 @@
 // Scripts read snapshots of the open timeline windows: a run copies each timeline on the main
 // thread, and a button's script counts its instances on a worker.
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "scripting/script_manager.h"
 #include "scripting/script_timeline_snapshot.h"
 #include "model/capture/recorder_state.h"

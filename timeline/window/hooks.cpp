@@ -2,7 +2,7 @@
 
 #include "core/window_calls.h"
 #include "core/window_types.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "moviemaking/making/list_from_timeline.h"

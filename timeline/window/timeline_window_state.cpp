@@ -1,6 +1,6 @@
 #include "timeline/window/timeline_window_state.h"
 
-#include "model/capture/services.h"
+#include "model/services.h"
 
 TimelineWindowStatePtr Make_Timeline_Window_State()
 {

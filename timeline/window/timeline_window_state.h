@@ -9,7 +9,7 @@
 #include "platform/cf/types.h"
 #include "platform/toolbox/windows/window.h"
 #include "model/timeline/time_line.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 
 #include <cstdint>
 #include <memory>

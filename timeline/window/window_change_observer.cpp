@@ -10,6 +10,7 @@
 #include "timeline/window/play_head.h"
 #include "timeline/window/row_name_column.h"
 #include "timeline/window/rows_on_screen.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
 #include "ui/windows/window_registry.h"
@@ -82,7 +83,7 @@ void TIMELINE_WINDOW__redraw_changed_rows()
         if (!timeline)
             continue;
         if (redraw.whole) {
-            Draw_TimeLine_CodeWindow_Area(*timeline, 1);
+            Update_window(*timeline);
             PLAY_HEAD__Resize_Timeline_CURSOR_Window(*timeline);
         } else {
             Draw_Rows_on_Screen(*timeline, redraw.rows);

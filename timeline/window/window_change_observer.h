@@ -1,7 +1,8 @@
 // How a timeline window follows its timeline's changes: it observes "timeline_modified"
-// (timeline/timeline_change.h) and, from the notice alone, redraws the rows it names (the whole
-// row area when rows, names or the time axis changed, or any row), once per turn of the main queue
-// however many notices came; updates its toolbar buttons; and, while the HD recorder records, has
+// (model/timeline/timeline_change.h) and, from the notice alone, redraws the rows it names (the
+// whole window and its play-head line when rows, names or the time axis changed, or any row), once
+// per turn of the main queue however many notices came; when rows came or went, keeps them from
+// being scrolled past the last one at once; updates its toolbar buttons; and, while the HD recorder records, has
 // its view follow the recording once per user event. Main thread only.
 #pragma once
 

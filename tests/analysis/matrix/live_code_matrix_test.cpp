@@ -8,7 +8,7 @@
 #include "core/window_types.h"
 #include "tests/analysis/matrix_fixture.h"
 #include "model/capture/legacy_capture_state.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "platform/appkit/controls/controls.h"
 #include "platform/appkit/graphics.h"
 #include "platform/appkit/image.h"

@@ -6,6 +6,8 @@
 #include "model/timeline/instance.h"
 #include "timeline/window/content_mouse.h"
 #include "support/cf_text.h"
+#include "tests/timeline/window_pixels.h"
+#include "timeline/window/window_change_observer.h"
 
 #include <string>
 #include <utility>
@@ -229,6 +231,21 @@ TEST(SearchHighlightingLabels, OperatorLabelsAreComparedExactly)
     for (const auto& c : cases)
         EXPECT_EQ(SEARCH__Operator_of_Label(cfText(c.label).get()), c.op) << c.label;
     EXPECT_EQ(CFStringToUTF8(SEARCH__Strip_Unnecessary_Chars(cfText("a\rb\x03" "c").get()).get()), "abc");
+}
+
+TEST_F(SearchHighlighting, TheWindowShowsTheInstancesFoundSelected)
+{
+    TIMELINE_WINDOW__observe_timeline_changes();
+    timeline_->set_changed_since_save(0);
+    Update_window(*timeline_);
+    windowpixels::settle();
+    const Rect area = windowpixels::rowsArea(*timeline_);
+    windowpixels::paint(window_, area, windowpixels::kMagenta);
+    ASSERT_EQ(SEARCH__Highlight_Instances(window_, request({"goal"})), 0);
+    windowpixels::settle();
+    EXPECT_EQ(windowpixels::count(windowpixels::pixels(window_, area), windowpixels::kMagenta), 0);
+    EXPECT_TRUE(windowpixels::showsAsWhole(*timeline_, area));
+    EXPECT_EQ(timeline_->changed_since_save(), 0);   // finding selects; it changes nothing saved
 }
 
 }  // namespace searchhighlight

@@ -1,7 +1,7 @@
 // The saved timeline file, byte for byte: a rich timeline saves to the stored fixture, and the
 // fixture opened (streamed, as a window opens it, or read whole) saves to the same bytes again; with
 // a source movie window, the movie's place and view are saved as stored too.
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "model/timeline/timeline_reading.h"
 #include "timeline/documents/opening.h"
 

@@ -1,7 +1,7 @@
 // The view of a timeline that records: without movie while the older capture records it follows
 // the recorded length, and coding that grows the timeline asks for that at the next null event;
 // with the HD recorder's movie it closes in on the live end a step at a time.
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "tests/timeline/blank_movie.h"
 #include "model/capture/legacy_capture_state.h"
 #include "model/capture/recorder_state.h"

@@ -1,4 +1,4 @@
-#include "model/capture/services.h"
+#include "model/services.h"
 
 ModelServices& modelServices()
 {
