@@ -28,7 +28,7 @@
 #include "platform/media/qtmovie.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "model/timeline/time_line.h"
 #include "ui/cursors.h"
 #include "ui/dialogs/alerts.h"
