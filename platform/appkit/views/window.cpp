@@ -824,12 +824,21 @@ void HostWidget::askToZoom()
 // Requests for activation are numbered in the order the window system is sent them. When the
 // program hides its active window (its own, a toolkit dialog's), the window manager gives the
 // keyboard to a window of its own choosing (the one the hidden window hung from, or the one active
-// before it), after the requests sent before the hide and before any sent after it. That activation
-// leaves the program's key window active; any other activation without a request (Alt+Tab, a
-// taskbar, a pager) is the user's choice and is followed.
+// before it), after the requests sent before the hide and before any sent after it. That activation,
+// and a clicked window's own that comes after the program took the click and asked for another
+// window, leave the program's key window active; any other activation without a request (Alt+Tab,
+// a taskbar, a pager) is the user's choice and is followed.
 std::uint64_t gRequests = 0;
 // Set while the window manager's activation after a hide is due: the requests sent before it.
 std::optional<std::uint64_t> gHideAfterRequest;
+// The window last pressed in: the window manager activates it (unless it is active already), at
+// times only after the program took the press and asked for another window, which then keeps the
+// keys; the answer to a request sent after the press comes after that activation.
+struct ClickFocus {
+    QPointer<QWidget> window;
+    std::uint64_t afterRequest = 0;
+};
+ClickFocus gClickFocus;
 
 // Notes the hides of the active window; a press of the user's comes after any activation the
 // window manager chose on one. The toolkit may let go of a window's activation as it hides it, so
@@ -844,6 +853,8 @@ protected:
         const QEvent::Type type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::KeyPress) {
             gHideAfterRequest.reset();
+            if (type == QEvent::MouseButtonPress && watched->isWidgetType())
+                gClickFocus = {static_cast<QWidget*>(watched)->window(), gRequests};
             return false;
         }
         if ((type != QEvent::WindowActivate && type != QEvent::Hide) || !watched->isWidgetType() ||
@@ -891,14 +902,18 @@ void HostWidget::activated()
         // The window manager took the hide before this request: its own choice came already.
         if (hideDue && answered > *hideDue)
             gHideAfterRequest.reset();
+        if (answered > gClickFocus.afterRequest)
+            gClickFocus = {};
         if (!NSApplication::isModalLoopRunning())
             NSWindow::Host::restack(owner_);
         return;
     }
     gHideAfterRequest.reset();
+    const bool askedSinceClick = gClickFocus.window == this && gRequests > gClickFocus.afterRequest;
+    gClickFocus = {};
     NSWindow* const key = NSWindow::keyWindow();
     HostWidget* const keyHost = key ? NSWindow::Host::widgetOf(key) : nullptr;
-    if (hideDue && keyHost && keyHost != this && key->isVisible() && keyHost->isVisible())
+    if ((hideDue || askedSinceClick) && keyHost && keyHost != this && key->isVisible() && keyHost->isVisible())
         keyHost->requestActivation();
     else
         NSWindow::Host::activated(owner_);

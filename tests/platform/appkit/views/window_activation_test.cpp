@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -135,6 +136,32 @@ TEST_F(WindowManagerActivation, TheUsersChoiceTakesTheKeysWhileARequestGoesUnans
     refuseActivation(tree);
     tree->makeKeyWindow();
     settle();
+    activateByWindowManager(movie);
+    settle();
+    expectActive(movie);
+}
+
+// A click in an inactive window that opens another: the clicked window's activation, come only
+// after the program asked for the new one, leaves it the keys; a click that asks for none lets the
+// clicked window have them.
+TEST_F(WindowManagerActivation, AClickedWindowsLateActivationLeavesTheKeysWithTheWindowItOpened)
+{
+    timeline->makeKeyWindow();
+    settle();
+    ASSERT_EQ(NSWindow::keyWindow(), timeline);
+    const auto pressIn = [](NSWindow* window) {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 40), QPointF(20, 40), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(platform::hostWidgetOf(window), &press);
+    };
+
+    pressIn(movie);
+    activateByWindowManager(movie);   // on its way as the program takes the click
+    tree->makeKeyWindow();   // the click's answer
+    settle();
+    expectActive(tree);
+
+    pressIn(movie);
     activateByWindowManager(movie);
     settle();
     expectActive(movie);
