@@ -5,7 +5,7 @@
 #include "core/window_types.h"
 #include "drawing/instance_drawings.h"
 #include "drawing/movie_drawings.h"
-#include "model/capture/services.h"
+#include "model/services.h"
 #include "moviemaking/making/list_from_timeline.h"
 #include "moviemaking/making/media_player_exports.h"
 #include "moviemaking/making/movie_from_list.h"
