@@ -81,6 +81,17 @@ SInt32 GetMouse_Global__64(NSPoint& point);
 // Leaves the rectangle as it is: window and screen coordinates agree in the 64-bit drawing.
 void GlobalToLocal_Rect__64_32(WindowRef window, Rect& rect);
 
+// The modifiers of a mouse press that Option alone starts a gesture with, as that gesture reads
+// them. Window managers that take Alt (which is Option here) with a mouse button to move or size
+// windows leave Alt with a second key to programs: with Option held, that second key, one the
+// gesture gives no meaning next to Option, reads as not held, so Option and it start the Option
+// gesture. Works on the classic bits (optionKey, shiftKey...) and on event flags alike.
+template <typename Bits>
+constexpr Bits Option_Gesture_Modifiers(Bits modifiers, Bits option, Bits second)
+{
+    return (modifiers & option) ? static_cast<Bits>(modifiers & ~second) : modifiers;
+}
+
 // Clicks.
 Boolean Right_click_or_Control_click(UInt8 optionAllowed);
 Boolean Right_click_or_Control_click();

@@ -159,3 +159,46 @@ TEST_F(InputState, CocoaRightOrControlClickReadsTheCurrentEvent)
         EXPECT_EQ(KQRightOrControlClick(), c.expected) << c.type;
     }
 }
+
+// Alt (Option) with a second key stands for Option alone in a gesture that gives the second key no
+// meaning next to Option; without Option, or with other keys, the modifiers read as they are.
+TEST(OptionGestureModifiers, ASecondKeyHeldWithOptionReadsAsNotHeld)
+{
+    struct Case {
+        const char* name;
+        UInt32 held;
+        UInt32 second;
+        UInt32 read;
+    };
+    const Case classic[] = {
+        {"Option", optionKey, shiftKey, optionKey},
+        {"Option and Shift", optionKey | shiftKey, shiftKey, optionKey},
+        {"Shift alone", shiftKey, shiftKey, shiftKey},
+        {"nothing", 0, shiftKey, 0},
+        {"Option, Shift and Command", optionKey | shiftKey | cmdKey, shiftKey, optionKey | cmdKey},
+        {"Option, Shift and Control", optionKey | shiftKey | controlKey, shiftKey, optionKey | controlKey},
+        {"Option and Control, Shift second", optionKey | controlKey, shiftKey, optionKey | controlKey},
+        {"Option and Caps Lock", optionKey | shiftKey | alphaLock, shiftKey, optionKey | alphaLock},
+        {"Command and Shift", cmdKey | shiftKey, shiftKey, cmdKey | shiftKey},
+    };
+    for (const Case& c : classic)
+        EXPECT_EQ(Option_Gesture_Modifiers(c.held, UInt32{optionKey}, c.second), c.read) << c.name;
+
+    struct FlagCase {
+        const char* name;
+        NSUInteger held;
+        NSUInteger read;
+    };
+    const FlagCase flags[] = {
+        {"Option and Control", NSEventModifierFlagOption | NSEventModifierFlagControl, NSEventModifierFlagOption},
+        {"Option and Shift", NSEventModifierFlagOption | NSEventModifierFlagShift,
+         NSEventModifierFlagOption | NSEventModifierFlagShift},
+        {"Control alone", NSEventModifierFlagControl, NSEventModifierFlagControl},
+        {"Option, Control and Command", NSEventModifierFlagOption | NSEventModifierFlagControl | NSEventModifierFlagCommand,
+         NSEventModifierFlagOption | NSEventModifierFlagCommand},
+    };
+    for (const FlagCase& c : flags)
+        EXPECT_EQ(Option_Gesture_Modifiers<NSUInteger>(c.held, NSEventModifierFlagOption, NSEventModifierFlagControl),
+                  c.read)
+            << c.name;
+}

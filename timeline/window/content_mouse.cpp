@@ -240,7 +240,9 @@ void Handle_Click_In_Code_Area(Time_Line__& timeline, Point where)
         Drag_SELECTION_Area(timeline, where);
         return;
     }
-    const UInt32 modifiers = GetCurrentKeyModifiers();
+    // Shift has no meaning of its own next to Option here: Alt+Shift+drag moves instances to
+    // another row where the window manager takes Alt+drag.
+    const UInt32 modifiers = Option_Gesture_Modifiers(GetCurrentKeyModifiers(), UInt32{optionKey}, UInt32{shiftKey});
     const bool command = modifiers & cmdKey;
     const bool option = modifiers & optionKey;
     if (!command || option)

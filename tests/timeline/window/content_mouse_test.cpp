@@ -260,6 +260,37 @@ TEST_F(ContentMouse, OptionDragCopiesAreMergedIntoTheDropRow)
     EXPECT_NEAR(times(3, 2).second, 260, 1e-9);
 }
 
+// Where the window manager takes Alt+drag, Alt+Shift+drag is the same gesture: Shift means nothing
+// next to Option on an instance, and the edit chord trims with or without it.
+TEST_F(ContentMouse, AltShiftDragIsTheOptionDragAndLeavesTheEditChordAsItIs)
+{
+    struct Case {
+        const char* name;
+        UInt32 modifiers;
+        SInt32 copiedToRow3;
+    };
+    const Case cases[] = {
+        {"Alt", optionKey, 2},
+        {"Alt and Shift", optionKey | shiftKey, 2},
+        {"Alt, Shift and Super", optionKey | shiftKey | controlKey, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(rowY(1), timeX(225), cmdKey);
+        drag(rowY(1), timeX(125), {Point{rowY(2), timeX(125)}, Point{rowY(3), timeX(130)}}, c.modifiers);
+        EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(1), 2);
+        EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), c.copiedToRow3);
+        EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(2), 1);
+        if (c.copiedToRow3)
+            undo();
+        ASSERT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 0);
+    }
+
+    drag(rowY(1), timeX(149.5), {Point{rowY(1), timeX(165)}, Point{rowY(1), timeX(180)}}, cmdKey | optionKey | shiftKey);
+    EXPECT_NEAR(times(1, 1).second, 179.5, 1e-6);
+    EXPECT_EQ(timeline_->Get_Number_Of_Instances_In_row_Abs(3), 0);
+}
+
 TEST_F(ContentMouse, AnOptionDragReleasedInItsOwnRowOrBelowTheRowsMovesNothing)
 {
     drag(rowY(1), timeX(125), {Point{rowY(9), timeX(125)}}, optionKey);
@@ -275,7 +306,7 @@ TEST_F(ContentMouse, TheRowNameColumnWidthFollowsTheDividerWithinItsLimits)
         UInt32 modifiers;
         SInt32 expected;
     };
-    const Case cases[] = {{200, 0, 200}, {60, 0, 134}, {700, 0, 560}, {60, optionKey, 60}};
+    const Case cases[] = {{200, 0, 200}, {60, 0, 134}, {700, 0, 560}, {60, optionKey, 60}, {60, optionKey | shiftKey, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.to);
         const SInt16 from = static_cast<SInt16>(row_name_column_width(*timeline_));
