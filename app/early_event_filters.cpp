@@ -6,6 +6,7 @@
 #include "app/event_sending.h"
 #include "app/preferences/hotkey_recording.h"
 #include "core/error_log.h"
+#include "core/input_state.h"
 #include "core/main_thread.h"
 #include "core/window_types.h"
 #include "drawing/drawing_view.h"
@@ -111,8 +112,13 @@ bool isSpecialKey(SInt8 character, SInt16 keyCode, bool control)
 SInt32 Handle_click_and_drag_in_instance_Movies_402(NSEvent* event)
 {
     constexpr NSUInteger kOthers = NSEventModifierFlagShift | NSEventModifierFlagCommand | NSEventModifierFlagControl;
-    if (!event || event->type() != NSEventTypeLeftMouseDown || !(event->modifierFlags() & NSEventModifierFlagOption) ||
-        (event->modifierFlags() & kOthers))
+    if (!event || event->type() != NSEventTypeLeftMouseDown)
+        return 0;
+    // Option with Shift rearranges the angles of a multi-angle movie and with Command zooms in on
+    // one: Control (Super) is the second key, for desktops whose window manager takes Alt+drag.
+    const NSUInteger flags = Option_Gesture_Modifiers<NSUInteger>(event->modifierFlags(), NSEventModifierFlagOption,
+                                                                  NSEventModifierFlagControl);
+    if (!(flags & NSEventModifierFlagOption) || (flags & kOthers))
         return 0;
     NSWindow* overlay = event->window();
     NSWindow* parent = NSWindow::isLive(overlay) && dynamic_cast<KQMovieOverlayWindow*>(overlay) ? overlay->parentWindow() : nullptr;

@@ -1,5 +1,6 @@
 // An Option press in the drawing layer over a source movie window drags the movie's file out
-// instead of drawing; other presses and other windows are left to the platform.
+// instead of drawing, and so does Option with Control (Alt+Super, for desktops that take Alt+drag);
+// other presses and other windows are left to the platform.
 #include "app/early_event_filters.h"
 #include "movie/movie_view.h"
 #include "moviewindow/movie_overlay_window.h"
@@ -62,7 +63,13 @@ TEST(MovieOverlayDrag, AnOptionPressInTheDrawingLayerDragsTheMovieOut)
         {"Option and Command", overlay, NSEventModifierFlagOption | NSEventModifierFlagCommand, NSEventTypeLeftMouseDown, 0},
         {"Option release", overlay, NSEventModifierFlagOption, NSEventTypeLeftMouseUp, 0},
         {"Option in the movie window itself", host, NSEventModifierFlagOption, NSEventTypeLeftMouseDown, 0},
+        {"Control (Super) alone", overlay, NSEventModifierFlagControl, NSEventTypeLeftMouseDown, 0},
+        {"Option, Control and Shift", overlay,
+         NSEventModifierFlagOption | NSEventModifierFlagControl | NSEventModifierFlagShift, NSEventTypeLeftMouseDown, 0},
         {"Option press", overlay, NSEventModifierFlagOption, NSEventTypeLeftMouseDown, 1},
+        // The second way, where the window manager takes Alt+drag.
+        {"Option and Control (Super)", overlay, NSEventModifierFlagOption | NSEventModifierFlagControl,
+         NSEventTypeLeftMouseDown, 1},
     };
     for (const auto& c : cases) {
         dragged.clear();
