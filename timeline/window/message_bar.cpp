@@ -1,5 +1,5 @@
 // The message bar of a timeline window: what lies under the mouse, recomputed as the mouse moves,
-// and the cursor over the divider and the rows.
+// the cursor over the divider and the rows, and the tool tips of the content's areas.
 #include "timeline/window/message_bar.h"
 
 #include "model/timeline/time_line.h"
@@ -8,7 +8,9 @@
 
 #include "core/drawing_host.h"
 #include "core/text/numbers_text.h"
+#include "core/text/translation.h"
 #include "platform/appkit/cursor.h"
+#include "platform/appkit/views/view_tooltips.h"
 #include "platform/cf/string.h"
 #include "platform/toolbox/events.h"
 #include "timeline/window/labels_in_instances.h"
@@ -17,6 +19,7 @@
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/drawing_helpers.h"
+#include "ui/windows/carbon_host_window.h"
 
 #include <algorithm>
 #include <charconv>
@@ -299,4 +302,69 @@ SInt32 Handle_over_Time_Line_Window_Cursor_Shape(Time_Line__& timeline, Point wh
         return 0;
     NSCursor::pointingHandCursor()->set();
     return 1;
+}
+
+// ---- Tool tips ----
+
+namespace {
+
+struct AreaTip {
+    void (*area)(const Time_Line__&, Rect&);
+    CFStringRef text;
+};
+
+void zoomControlRect(const Time_Line__& timeline, Rect& r)
+{
+    r = timeline.window_state().c_zoom_control_rect;
+}
+
+void tabStripRect(const Time_Line__& timeline, Rect& r)
+{
+    r = Rect{};
+    if (timeline.window_state().c_tab_strip_height != 0)
+        Get_Tab_Strip_Rect(timeline, r);
+}
+
+}  // namespace
+
+void Place_Timeline_Gesture_Tips(Time_Line__& timeline)
+{
+    NSWindow_Carbon_replacement_YL* host = NSWindow_Carbon_replacement_YL::of(timeline.window_ref());
+    NSView* view = host ? host->c_main_content_NSView() : nullptr;
+    if (!view)
+        return;
+    // In the order in which a press finds its area, so that the same area answers.
+    const AreaTip tips[] = {
+        {Get_Code_Instance_Dividor_Rect,
+         CFSTR("Drag: the width of the row names. Hold Alt (or Alt+Shift, or press Alt once the drag has begun) to "
+               "make them narrower than 134 pixels.")},
+        {Get_Time_Bar_Rect,
+         CFSTR("Click or drag: move the play-head. Double-click: play the movie from there. Ctrl+Alt+drag: a new "
+               "instance in the selected row.")},
+        {Get_Category_List_Rect,
+         CFSTR("Click: select a row with its instances. Shift+click: the rows between. Ctrl+click: add the row or take "
+               "it out. Drag: move the selected rows. Double-click: a movie of the selected instances. Right-click: "
+               "the row's menu. Shift+Super+press while the movie plays: a new instance in the row until you let go.")},
+        {Get_Total_Rect_Area_where_Timeline_Rows_can_be_drawn,
+         CFSTR("Click: select an instance alone. Ctrl+click: add it or take it out. Drag on an empty place: select "
+               "what it covers. Drag an instance: the selection to another window. Double-click: a movie of the "
+               "selection. Right-click: the instance's menu. Alt+drag, or Alt+Shift+drag where the window manager "
+               "takes Alt+drag: the row's selected instances to another row. Ctrl+Alt+drag an edge: trim. "
+               "Ctrl+Alt+right-drag or Ctrl+Alt+Super+drag: a new instance in the row.")},
+        {Get_Category_List_Header_Rect, CFSTR("Click: show times as movie time or as the movie's timecode.")},
+        {zoomControlRect, CFSTR("Drag the slider: zoom the view in or out.")},
+        {tabStripRect,
+         CFSTR("Click the box: the range and loop markers on or off. Drag a red marker: the range's start or end "
+               "(right-drag: also select the instances inside). Drag a black marker: the loop's.")},
+    };
+    NSView_removeAllToolTips(view);
+    const CGFloat height = view->frame().size.height;
+    for (const AreaTip& tip : tips) {
+        Rect r{};
+        tip.area(timeline, r);
+        if (r.right <= r.left || r.bottom <= r.top)
+            continue;
+        const CGFloat y = view->isFlipped() ? r.top : height - r.bottom;
+        NSView_addToolTipRect(view, NSMakeRect(r.left, y, r.right - r.left, r.bottom - r.top), f_localize(tip.text));
+    }
 }

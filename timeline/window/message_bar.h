@@ -1,6 +1,7 @@
 // The message bar of a timeline window: the one-line bar above the time bar tells what lies under
 // the mouse (over an instance its row name, number, labels and free text; over the time bar the
-// time under the pointer); and the cursor over the divider and the rows. The bar's state is the
+// time under the pointer); the cursor over the divider and the rows; and the tool tips that say the
+// mouse gestures of each area. The bar's state is the
 // window's (timeline_window_state.h). Main thread.
 #pragma once
 
@@ -28,3 +29,7 @@ void Break_up_message_String_and_draw_instance_labels_for_message_bar(Time_Line_
                                                                       const std::string& text);
 // Sets the cursor for the point over the divider and the rows: 1, or 0 to leave it to the caller.
 SInt32 Handle_over_Time_Line_Window_Cursor_Shape(Time_Line__& timeline, Point where);
+// The tool tips of the content's areas (divider, time bar, row names, rows, row-name header, zoom
+// control, tab strip), each the mouse gestures of its area, placed on the window's content view
+// where the areas lie now. Every full redraw places them again.
+void Place_Timeline_Gesture_Tips(Time_Line__& timeline);

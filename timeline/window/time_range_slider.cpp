@@ -179,6 +179,9 @@ void NSViewController_slider_timeline_WX::loadView()
 {
     auto* shown = new NSView_slider_timeline_WX(NSMakeRect(0, 0, kViewWidth, kViewHeight));
     shown->setViewController(this);
+    shown->setToolTip(f_localize(CFSTR("Click or drag: the nearer end of the time range. Ctrl+drag: the play-head "
+                                       "goes there. Alt+drag (or Alt+Shift+drag, or press Alt once the drag has "
+                                       "begun): select the instances in the range.")));
     slider_bar_ = new NSView_slider_timeline_bar_WX(kBarFrame);
     shown->addSubview(slider_bar_);
     slider_bar_->release();

@@ -85,6 +85,7 @@ void Update_window(Time_Line__& timeline)
     Draw_category_list_dividor_Line(timeline);
     timeline.PLAY_HEAD__Draw_TIME_bar_with_Times();
     NSWINDOW__zero_and_unlock_nsCurrentContext(timeline, made_context);
+    Place_Timeline_Gesture_Tips(timeline);
 }
 
 void Fast_Draw_Code_Instance_Window(Time_Line__& timeline, SInt32)

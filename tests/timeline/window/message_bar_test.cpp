@@ -3,9 +3,14 @@
 #include "timeline/window/message_bar.h"
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
+#include "tests/timeline/shown_timeline_fixture.h"
 #include "tests/timeline/timeline_window_fixture.h"
 
+#include "platform/appkit/views/view_tooltips.h"
 #include "platform/cf/string.h"
+#include "timeline/window/time_line_window.h"
+
+#include <string>
 
 namespace {
 
@@ -85,4 +90,41 @@ TEST_F(MessageBar, TheRowNameAndNumberAreDrawnFromTheInstancesLeftAndClearedWith
     Draw_Message_v2(timeline, 0);
     EXPECT_GT(darkPixels(396, 460), 20);
     EXPECT_EQ(darkPixels(0, 390), 0);
+}
+
+// Each area of the content tells its mouse gestures where the pointer rests on it, at the area's place
+// in the content view (whose y runs up from the bottom); the message bar above the time bar has none.
+class GestureTips : public ShownTimelineTest {
+protected:
+    GestureTips() { timeline_->Add_Instance(1, 100, 200, 0, 0); }
+};
+
+TEST_F(GestureTips, EachAreaOfTheContentTellsItsGesturesInItsToolTip)
+{
+    Time_Line__& timeline = *timeline_;
+    Update_window(timeline);
+    NSView* view = NSWindow_Carbon_replacement_YL::of(timeline.window_ref())->c_main_content_NSView();
+    ASSERT_NE(view, nullptr);
+    const auto tipAt = [view](SInt16 h, SInt16 v) {
+        const CFStringRef tip = NSView_toolTipAtPoint(view, view->localFromTopDown_(NSMakePoint(h, v)));
+        return tip ? CFStringToUTF8(tip) : std::string();
+    };
+    Rect divider{};
+    Get_Code_Instance_Dividor_Rect(timeline, divider);
+    const struct {
+        const char* area;
+        SInt16 h;
+        SInt16 v;
+        const char* says;
+    } cases[] = {
+        {"an instance", timeX(150), rowY(1), "Alt+Shift+drag"},
+        {"an empty place of a row", timeX(500), rowY(2), "Ctrl+Alt+drag an edge: trim"},
+        {"a row name", 60, rowY(2), "Shift+click: the rows between"},
+        {"the divider", static_cast<SInt16>((divider.left + divider.right) / 2), static_cast<SInt16>((divider.top + divider.bottom) / 2),
+         "the width of the row names"},
+        {"the time bar", timeX(200), 30, "move the play-head"},
+    };
+    for (const auto& c : cases)
+        EXPECT_NE(tipAt(c.h, c.v).find(c.says), std::string::npos) << c.area << ": " << tipAt(c.h, c.v);
+    EXPECT_EQ(tipAt(timeX(200), 5), "") << "the message bar";
 }
