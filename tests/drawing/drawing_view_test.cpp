@@ -403,6 +403,14 @@ TEST_F(DrawingView, TheSelectorSelectsMovesAndCopies)
     EXPECT_EQ(left->frame().origin.y, 30) << "Option drags a copy and leaves the original";
     EXPECT_EQ(objectAt(2)->frame().origin.y, 230);
     EXPECT_EQ(selected(), (std::vector<ZBFramedObject*>{objectAt(2)}));
+    // Option with Control copies too: Control means nothing here, so Alt+Super reaches the copy where
+    // the window manager takes Alt+drag (Alt+Shift goes to the host).
+    gesture(press(60, 250, NSEventModifierFlagOption | NSEventModifierFlagControl),
+            {{NSEventTypeLeftMouseDragged, at(70, 260)}, {NSEventTypeLeftMouseUp, at(80, 270)}});
+    settle();
+    ASSERT_EQ(CFArrayGetCount(drawing->drawingObjects()), 4);
+    EXPECT_EQ(objectAt(2)->frame().origin.y, 230);
+    EXPECT_EQ(objectAt(3)->frame().origin.y, 250);
 
     gesture(press(5, 5), {{NSEventTypeLeftMouseDragged, at(80, 80)}, {NSEventTypeLeftMouseDragged, at(200, 80)}, {NSEventTypeLeftMouseUp, at(200, 80)}});
     EXPECT_EQ(selected().size(), 2u) << "the rubber band takes the objects it meets";
