@@ -227,7 +227,8 @@ CFStringRef Unique_Movie_file_Name_Date(CFStringRef prefix)
         hundredths = currentHundredths();
         name = movieNameAt(base, hundredths);
     }
-    if (CFEqual(name, last)) {
+    // A clock that stands or goes back must not give an earlier name again.
+    if (CFEqual(name, last) || hundredths < sLastMovieNameHundredths) {
         hundredths = sLastMovieNameHundredths + 1;
         name = movieNameAt(base, hundredths);
     }

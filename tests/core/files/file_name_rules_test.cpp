@@ -161,15 +161,19 @@ TEST(IllegalCharacters, AreFoundInTheirFixedOrderAndTold)
     EXPECT_EQ(prompts.shown()[1].alert.messageText, "The file name contains an illegal character.");
 }
 
-TEST(MovieNames, TwoInARowDifferEvenWhenTheClockStands)
+// Names never come back while the clock stands: a temporary movie's place is looked for until a
+// name is free, so names that alternated between two taken ones never ended.
+TEST(MovieNames, EachInARowDiffersEvenWhenTheClockStands)
 {
-    testsupport::ScopedFakeClock clock(1000.0, 1.7e9 + 0.25);
+    testsupport::ScopedFakeClock clock(1000.0, 4.1e9 + 0.25);   // after any name an earlier test made
     CFRef<CFStringRef> first = CFRef<CFStringRef>::adopt(Unique_Movie_file_Name_Date(cf("Game: 1/2")));
     CFRef<CFStringRef> second = CFRef<CFStringRef>::adopt(Unique_Movie_file_Name_Date(cf("Game: 1/2")));
     EXPECT_NE(utf8(first), utf8(second));
     EXPECT_EQ(utf8(first).substr(0, 10), "Game- 1|2 ");
     EXPECT_EQ(utf8(first).substr(utf8(first).size() - 7), ".25.mov");
     EXPECT_EQ(utf8(second).substr(utf8(second).size() - 7), ".26.mov");
+    CFRef<CFStringRef> third = CFRef<CFStringRef>::adopt(Unique_Movie_file_Name_Date(cf("Game: 1/2")));
+    EXPECT_EQ(utf8(third).substr(utf8(third).size() - 7), ".27.mov");   // not the first name again
     CFRef<CFStringRef> plain = CFRef<CFStringRef>::adopt(Unique_Movie_file_Name_Date(nullptr));
     EXPECT_EQ(utf8(plain).rfind("Movie ", 0), 0u);
 }
