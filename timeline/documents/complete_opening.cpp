@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 WindowRef g_last_windowRef_opened_from_disk = nullptr;
 
@@ -196,6 +197,9 @@ void placeWindows(Time_Line__& timeline, bool shown)
         else
             positionTimelineInDefaultPositionOnBestScreenWhenNoMovieWindowIsAttached(timeline);
     }
+    Timeline_Window_State& state = timeline.window_state();
+    Place_Timeline_and_Movie_Clear_Of_Code_Buttons(timeline, std::exchange(state.c_movie_at_default_place, 0) != 0,
+                                                   std::exchange(state.c_timeline_at_default_place, 0) != 0);
 }
 
 // Moves the movie window off its timeline window when they overlap and groups the two.

@@ -122,8 +122,12 @@ bool attachSourceMovie(Time_Line__& timeline, NSWindow* window, WindowRef window
 }
 
 // The timeline window at "window_rectangle_timeline"; the movie's looping from "movie_view_loop".
+// Which of the two windows the file gives no place is noted for the opener.
 void placeWindows(Time_Line__& timeline, CFDictionaryRef dictionary)
 {
+    Timeline_Window_State& state = timeline.window_state();
+    state.c_timeline_at_default_place = 1;
+    state.c_movie_at_default_place = !CFDictionaryContainsKey(dictionary, keys::window_rectangle_movie);
     if (CFDictionaryRef stored = dictionaryValue(dictionary, keys::window_rectangle_timeline);
         stored && Exists(timeline.window_ref())) {
         const Rect r = storedRect(stored);
@@ -131,6 +135,7 @@ void placeWindows(Time_Line__& timeline, CFDictionaryRef dictionary)
             MoveWindow(timeline.window_ref(), r.left, r.top, false);
             SizeWindow(timeline.window_ref(), static_cast<SInt16>(r.right - r.left), static_cast<SInt16>(r.bottom - r.top),
                        false);
+            state.c_timeline_at_default_place = 0;
         }
     }
     Source_Movie_Class__* source = timeline.Get_Source_Movie_Class();

@@ -120,6 +120,10 @@ struct Timeline_Window_State {
     // below it; the two windows go down to the bottom of the screen's usable area.
     UInt8 c_place_beside_movie = 0;
     UInt8 c_place_at_screen_bottom = 0;
+    // Set by the file reader when the file keeps no place for the movie window, for the timeline
+    // window: the opener keeps such a window clear of the code buttons (complete_opening.cpp).
+    UInt8 c_movie_at_default_place = 0;
+    UInt8 c_timeline_at_default_place = 0;
     SInt32 c_tab_strip_height = 14;
     SInt32 c_zoom_control_area_height = 16;
     SInt32 c_horizontal_scroll_bar_left = 0;

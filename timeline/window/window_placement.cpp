@@ -23,6 +23,7 @@
 #include "ui/port_accessors.h"
 #include "ui/preferences/preference_store.h"
 #include "ui/windows/window_existence.h"
+#include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
 
 #include <algorithm>
@@ -188,6 +189,24 @@ void Zoom_Attached_Movie_Window(Time_Line__& timeline)
     const WindowRef movieWindow = timeline.Get_Source_Movie_Class()->window_ref;
     WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(movieWindow);
     MoveWindow(movieWindow, r.left, r.top, false);
+    Place_Timeline_and_Movie_Clear_Of_Code_Buttons(timeline, true, false);
+}
+
+void Place_Timeline_and_Movie_Clear_Of_Code_Buttons(Time_Line__& timeline, bool movieToo, bool timelineToo)
+{
+    Source_Movie_Class__* movie = movieWindowOf(timeline);
+    if (movie && movieToo)
+        WINDOW__Place_Clear_Of_Code_Buttons(movie->ns_window, false);
+    if (!timelineToo || !NSWindow::isLive(timeline.ns_window()))
+        return;
+    // The movie window stays where it is: a child window would move with its timeline.
+    const bool grouped = movie && NSWindow::isLive(movie->ns_window) && movie->ns_window->parentWindow() == timeline.ns_window();
+    if (grouped)
+        WINDOW_GROUP__UnGroup_Timeline_and_Source_Window(movie->window_ref);
+    WINDOW__Place_Clear_Of_Code_Buttons(timeline.ns_window(), false,
+                                        movie ? std::vector{movie->window_ref} : std::vector<WindowRef>{});
+    if (grouped)
+        WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline.ns_window(), 1, 1);
 }
 
 SInt32 Zoom_Window_out(Time_Line__& timeline)
@@ -198,6 +217,7 @@ SInt32 Zoom_Window_out(Time_Line__& timeline)
     Rect r{};
     Get_Zoom_Rect_for_Time_Line_Window(timeline, r, 0);
     placeContent(timeline.window_ref(), r);
+    Place_Timeline_and_Movie_Clear_Of_Code_Buttons(timeline, false, true);
     const WindowRef window = timeline.window_ref();
     for (int i = 0; i < 3; ++i)
         receiveEvents(0.001);
@@ -266,6 +286,7 @@ SInt32 REPOSITION__Timeline_below_movie_and_RESCALE_Timeline_Source_movie_to_HAL
     Rect r{};
     Get_Zoom_Rect_for_Time_Line_Window(*timeline, r, 0.75);
     placeContent(timelineWindow, r);
+    Place_Timeline_and_Movie_Clear_Of_Code_Buttons(*timeline, false, true);
     Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(*timeline);
     WINDOW_GROUP__Group_Timeline_and_Source_Window__1012(timeline->ns_window(), 1, 0);
     return 0;

@@ -32,11 +32,17 @@ SInt32 Get_Zoom_Rect_For_Attached_Movie_Window(const Time_Line__& timeline, Rect
 // Moves the rectangle down, keeping its height, so that its bottom is the usable bottom of the
 // screen that holds most of it. 0; -1 (unchanged) when it lies on no screen.
 SInt32 ZOOM__Move_Rect_to_the_BOTTOM_of_the_best_available_screen(Rect& r);
-// Moves the source movie window to its best place; with c_place_beside_movie a movie wider than
-// half its screen is first made one size step smaller.
+// Moves the source movie window to its best place (clear of the code buttons while a code window
+// is shown); with c_place_beside_movie a movie wider than half its screen is first made one size
+// step smaller.
 void Zoom_Attached_Movie_Window(Time_Line__& timeline);
 // Moves the movie window and the timeline window to their best places and groups them. 0.
 SInt32 Zoom_Window_out(Time_Line__& timeline);
+// While a code window is shown, the pair leaves its buttons uncovered: the movie window (movieToo)
+// moves to the nearest place clear of them, then the timeline window (timelineToo), where it covers
+// them or its movie window, to the nearest place clear of both. The arrangements above do so for
+// the places they give; where no place is free, or no code window is shown, the windows stay.
+void Place_Timeline_and_Movie_Clear_Of_Code_Buttons(Time_Line__& timeline, bool movieToo, bool timelineToo);
 // The user's zoom of the timeline window (its zoom button): both windows to their best places, the
 // rows scrolled to close a gap below the last one. The frame is not used. 0.
 SInt32 Zoom_Window_NS(Time_Line__& timeline, NSRect frame);

@@ -99,11 +99,20 @@ void WINDOW__Move_Clear_Of_Windows(WindowRef window, const std::vector<WindowRef
 
 void WINDOW__Place_Clear_Of_Code_Buttons(NSWindow* window, bool ofPicture)
 {
+    WINDOW__Place_Clear_Of_Code_Buttons(window, ofPicture, {});
+}
+
+void WINDOW__Place_Clear_Of_Code_Buttons(NSWindow* window, bool ofPicture, const std::vector<WindowRef>& besides)
+{
     if (!window || !uiServices().codingAreas)
         return;
-    const std::vector<Rect> kept = uiServices().codingAreas(window, ofPicture);
-    if (!kept.empty())
-        WINDOW__Move_Clear_Of_Rects(window->windowRef_(), kept, false);
+    std::vector<Rect> kept = uiServices().codingAreas(window, ofPicture);
+    if (kept.empty())
+        return;
+    for (WindowRef other : besides)
+        if (other != window->windowRef_() && IsValidWindowPtr(other))
+            kept.push_back(WINDOW__Get_Screen_Rect(other));
+    WINDOW__Move_Clear_Of_Rects(window->windowRef_(), kept, false);
 }
 
 void WINDOW__Move_Clear_Of_Rects(WindowRef window, const std::vector<Rect>& keptRects, bool mayShrink)

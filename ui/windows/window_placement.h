@@ -60,6 +60,10 @@ void WINDOW__Move_Clear_Of_Rects(WindowRef window, const std::vector<Rect>& kept
 // screen that covers none of the shown code windows' buttons and, ofPicture, none of the picture
 // being coded; where no such place is free, or no code window is shown, it stays.
 void WINDOW__Place_Clear_Of_Code_Buttons(NSWindow* window, bool ofPicture);
+// The same for a window placed beside windows of its own (a timeline below its movie window): it
+// moves when it covers the buttons or one of those windows, to the nearest place clear of all of
+// them; hidden ones count too.
+void WINDOW__Place_Clear_Of_Code_Buttons(NSWindow* window, bool ofPicture, const std::vector<WindowRef>& besides);
 // Orders the window, its child windows with it, directly behind the rearmost of the kept visible
 // windows when it lies in front of any of them.
 void WINDOW__Order_Behind_Windows(WindowRef window, const std::vector<WindowRef>& kept);

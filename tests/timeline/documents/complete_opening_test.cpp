@@ -22,6 +22,7 @@
 #include "platform/media/movie.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
+#include "support/shown_code_buttons.h"
 #include "support/timeline_documents.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/new_timeline.h"
@@ -34,6 +35,7 @@
 #include "timeline/window/timeline_window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "ui/windows/front_windows.h"
+#include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
 #include "support/cf_text.h"
 
@@ -42,12 +44,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testsupport::cfText;
@@ -803,6 +807,87 @@ TEST_F(CompleteOpening, TheMovieWindowKeepsItsSizeOverSavesAndReopens)
         EXPECT_EQ(now.top, first.top) << "round " << round;
     }
     delete timeline;
+}
+
+// Sharing an edge is no overlap.
+bool overlap(const Rect& a, const Rect& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+std::array<SInt16, 4> corners(const Rect& r)
+{
+    return {r.top, r.left, r.bottom, r.right};
+}
+
+std::array<int, 2> size(const Rect& r)
+{
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// Code buttons over the place a movie window opening from a file that keeps none is given.
+constexpr Rect kButtonsOverTheMoviesPlace{150, 0, 200, 600};
+
+// While a code window is shown, a timeline and its movie window opening at the places the program
+// gives them leave its buttons uncovered, at their own sizes; the places they are saved at, also
+// one the analyst chose over the buttons, are where they open the next time.
+TEST_F(CompleteOpening, WhileCodeButtonsAreShownATimelineOpensClearOfThemAndItsSavedPlacesStay)
+{
+    const fs::path file = timelineFile("Match.TLcodes", true);
+    const auto screenRects = [](Time_Line__& timeline) {
+        return std::pair{WINDOW__Get_Screen_Rect(timeline.Get_Source_Movie_Class()->window_ref),
+                         WINDOW__Get_Screen_Rect(timeline.window_ref())};
+    };
+    Time_Line__* timeline = open(file);
+    ASSERT_TRUE(timeline && timeline->Get_Source_Movie_Class());
+    const auto [movieAlone, timelineAlone] = screenRects(*timeline);
+    Rect movieContentAlone{};
+    ASSERT_EQ(GetWindowBounds(timeline->Get_Source_Movie_Class()->window_ref, kWindowContentRgn, &movieContentAlone), noErr);
+    ASSERT_TRUE(overlap(movieAlone, kButtonsOverTheMoviesPlace)) << "the fixture's buttons lie on the movie's place";
+    delete timeline;
+
+    const ShownCodeButtons shown(kButtonsOverTheMoviesPlace);
+    timeline = open(file);
+    ASSERT_TRUE(timeline && timeline->Get_Source_Movie_Class());
+    const auto [movie, placed] = screenRects(*timeline);
+    EXPECT_FALSE(overlap(movie, kButtonsOverTheMoviesPlace));
+    EXPECT_FALSE(overlap(placed, kButtonsOverTheMoviesPlace));
+    EXPECT_FALSE(overlap(placed, movie));
+    EXPECT_EQ(size(movie), size(movieAlone));
+    EXPECT_EQ(size(placed), size(timelineAlone));
+
+    const auto saveAndReopen = [this, &timeline](const char* name) {
+        testsupport::scriptedPrompts().queueSavePanelAnswer({true, (folder_ / name).string(), false});
+        TIMELINE__SAVE__or__SAVE_AS_dialog_v2_1107(timeline->ns_window(), timeline->window_ref(), 1);
+        delete timeline;
+        timeline = open(folder_ / name);
+        return timeline && timeline->Get_Source_Movie_Class();
+    };
+    ASSERT_TRUE(saveAndReopen("Again.TLcodes"));
+    const auto [movieAgain, timelineAgain] = screenRects(*timeline);
+    EXPECT_EQ(corners(movieAgain), corners(movie)) << "saved where it was placed";
+    EXPECT_EQ(corners(timelineAgain), corners(placed));
+
+    MoveWindow(timeline->Get_Source_Movie_Class()->window_ref, movieContentAlone.left, movieContentAlone.top, false);
+    ASSERT_TRUE(saveAndReopen("Chosen.TLcodes"));
+    EXPECT_EQ(corners(screenRects(*timeline).first), corners(movieAlone)) << "the analyst's place over the buttons stays";
+    delete timeline;
+}
+
+// A new timeline linked to the movie chosen for it, its windows arranged as linking arranges them.
+TEST_F(CompleteOpening, WhileCodeButtonsAreShownANewTimelineAndItsMovieLeaveThemUncovered)
+{
+    const ShownCodeButtons shown(kButtonsOverTheMoviesPlace);
+    testsupport::scriptedPrompts().queueOpenPanelAnswer({true, movie_.string()});
+    testsupport::runMenuCommand(kNewTimelineCommand);
+    ASSERT_EQ(testsupport::openTimelines().size(), 1u);
+    Time_Line__* timeline = testsupport::openTimelines().front();
+    ASSERT_NE(timeline->Get_Source_Movie_Class(), nullptr);
+    const Rect movie = WINDOW__Get_Screen_Rect(timeline->Get_Source_Movie_Class()->window_ref);
+    const Rect placed = WINDOW__Get_Screen_Rect(timeline->window_ref());
+    EXPECT_FALSE(overlap(movie, kButtonsOverTheMoviesPlace));
+    EXPECT_FALSE(overlap(placed, kButtonsOverTheMoviesPlace));
+    EXPECT_GE(placed.top, movie.bottom) << "the timeline below its movie";
 }
 
 }  // namespace

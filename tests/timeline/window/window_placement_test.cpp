@@ -3,16 +3,20 @@
 // half the screen.
 #include "tests/timeline/blank_movie.h"
 #include "tests/timeline/shown_timeline_fixture.h"
+#include "support/shown_code_buttons.h"
 
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/services/screen_service.h"
 #include "platform/toolbox/windows/window.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_placement.h"
+#include "ui/windows/window_placement.h"
 #include "ui/windows/window_registry.h"
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -101,6 +105,45 @@ TEST_F(TimelinePlacement, ZoomingOutPutsTheMovieTopLeftAndTheTimelineBelowIt)
     EXPECT_EQ(timeline.top, movieFrame.bottom + 22 + host_->barsAboveContentHeight());
     EXPECT_EQ(timeline.left, 2);
     EXPECT_EQ(timeline.right - timeline.left, 1430);
+}
+
+TEST_F(TimelinePlacement, WhileCodeButtonsAreShownZoomingOutLeavesThemUncovered)
+{
+    ASSERT_EQ(Zoom_Window_out(*timeline_), 0);
+    const Rect movieAlone = WINDOW__Get_Screen_Rect(movieRef_);
+    const Rect timelineAlone = WINDOW__Get_Screen_Rect(window_);
+    const auto size = [](const Rect& r) { return std::array{r.right - r.left, r.bottom - r.top}; };
+    const auto corners = [](const Rect& r) { return std::array{r.top, r.left, r.bottom, r.right}; };
+    // Sharing an edge is no overlap.
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    };
+    struct Case {
+        const char* what;
+        Rect buttons;
+        SInt16 movieTop, movieLeft;   // where the movie window goes
+    };
+    const Case cases[] = {
+        {"a row over the movie's place: the movie goes below it", {100, 0, 160, 700}, 160, movieAlone.left},
+        {"a column at the left: the movie goes beside it, the timeline below it", {22, 0, 500, 200}, movieAlone.top, 200},
+        {"buttons clear of both", {100, 1000, 150, 1400}, movieAlone.top, movieAlone.left},
+    };
+    for (const Case& c : cases) {
+        const ShownCodeButtons shown(c.buttons);
+        ASSERT_EQ(Zoom_Window_out(*timeline_), 0);
+        const Rect movie = WINDOW__Get_Screen_Rect(movieRef_);
+        const Rect timeline = WINDOW__Get_Screen_Rect(window_);
+        EXPECT_EQ((std::array{movie.top, movie.left}), (std::array{c.movieTop, c.movieLeft})) << c.what;
+        EXPECT_FALSE(overlap(movie, c.buttons)) << c.what;
+        EXPECT_FALSE(overlap(timeline, c.buttons)) << c.what;
+        EXPECT_FALSE(overlap(timeline, movie)) << c.what;
+        EXPECT_EQ(size(movie), size(movieAlone)) << c.what;
+        EXPECT_EQ(size(timeline), size(timelineAlone)) << c.what;
+        EXPECT_GE(timeline.top, movie.bottom) << c.what << ": the timeline stays below its movie";
+    }
+    ASSERT_EQ(Zoom_Window_out(*timeline_), 0);
+    EXPECT_EQ(corners(WINDOW__Get_Screen_Rect(movieRef_)), corners(movieAlone)) << "without a code window the places come back";
+    EXPECT_EQ(corners(WINDOW__Get_Screen_Rect(window_)), corners(timelineAlone));
 }
 
 TEST_F(TimelinePlacement, ItsOwnSettingsPutTheTimelineBesideItsMovieOrDownAtTheScreenBottom)
