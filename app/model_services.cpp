@@ -6,7 +6,6 @@
 #include "codewindow/legacy/front_coding_mode.h"
 #include "model/services.h"
 #include "model/timeline/time_line.h"
-#include "moviewindow/source/source_movie_storing.h"
 #include "moviewindow/source/source_movie_window.h"
 #include "moviewindow/window_groups.h"
 #include "spreadsheet/labels_tree.h"
@@ -38,45 +37,19 @@
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/view_follow.h"
 #include "ui/preferences/preference_store.h"
-#include "ui/windows/play_head_line_window.h"
 
 namespace {
 
-void showAfterImport(Time_Line__& timeline, bool opaque)
-{
-    Set_Category_list_width_to_max_category_name(timeline);
-    Update_ScrollBars_etc_After_Zoom_or_Resize__NSWindow(timeline);
-    Sort_Timeline_Edit_Labels_Master_List_Alphabetically(timeline, 0, 0);
-    Update_window(timeline);
-    if (!opaque)
-        return;
-    for (NSWindow* window : {timeline.ns_window(), static_cast<NSWindow*>(timeline.window_state().c_LINE_CURSOR__ns_Window)}) {
-        if (NSWindow::isLive(window))
-            window->setAlphaValue(1);
-    }
-}
-
-// What the model and the code below the timeline window ask of the timeline window.
+// What the model asks of the timeline window.
 void setWindowCalls(ModelServices::TimelineWindow& calls)
 {
-    calls.update_window = [](Time_Line__& timeline) { Update_window(timeline); };
-    calls.draw_rows = [](Time_Line__& timeline) { Draw_Visible_Code_Rows_and_Categories(timeline); };
-    calls.draw_row = [](Time_Line__& timeline, SInt32 row, SInt32 extra) { Draw_Row(timeline, row, extra); };
-    calls.draw_rows_on_screen = [](Time_Line__& timeline, const std::vector<SInt32>& rows) {
-        Draw_Rows_on_Screen(timeline, rows);
-    };
     calls.draw_content = [](Time_Line__& timeline) { Draw_TimeLine_CodeWindow_Area(timeline, 0); };
-    calls.reposition_scroll_bars = [](Time_Line__& timeline) { Reposition_Scroll_Bars(timeline); };
-    calls.limit_vertical_scroll = [](Time_Line__& timeline) { Limit_Minimum_Vertical_Scroll_Offset(timeline); };
-    calls.update_content_offset = [](Time_Line__& timeline) { UpdateOffsetContentOfCodeArea(timeline); };
-    calls.resize_play_head_line = [](Time_Line__& timeline) { PLAY_HEAD__Resize_Timeline_CURSOR_Window(timeline); };
     calls.labels_follow_selection = [](Time_Line__& timeline, SInt32 row, SInt32 instance) {
         labelWindowsFollowSelection(timeline, row, instance);
     };
     calls.update_linked_label_windows = [](Time_Line__& timeline, SInt32 row, SInt32 instance) {
         updateLinkedEditLabelsWindowsSparinglyOnNextEventCycle(timeline, row, instance);
     };
-    calls.show_after_import = [](Time_Line__& timeline, bool opaque) { showAfterImport(timeline, opaque); };
     calls.window_closing = Close_Timeline_Window;
     calls.window_closed = Dispose_Timeline_Window;
     calls.tell_problem = Show_Timeline_Edit_Problem;
@@ -185,10 +158,6 @@ void setDocumentCalls(ModelServices& model)
 void registerModelServices()
 {
     ModelServices& model = modelServices();
-    model.storeSourceMovie = [](Time_Line__& timeline) {
-        const Source_Movie_Class__* source = Get_Source_Movie_Class(timeline);
-        return source ? MOVIE_REFERENCE__Update_Movie_Resource_if_Timeline_Source_Movie__v2_911(source->window_ref, true) : 0;
-    };
     model.captureTime = RECORDER__capture_time;
     model.partUpdateSignal = CAPTURE_HD__signal_front_recorder_to_UPDATE_movie_part;
     model.timelineRecordingTime = RECORDER__timeline_time;

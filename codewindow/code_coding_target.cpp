@@ -9,7 +9,6 @@
 #include "core/cocoa_support.h"
 #include "core/console.h"
 #include "core/flags.h"
-#include "model/services.h"
 #include "movie/playing.h"
 #include "movie/movie_handles.h"
 #include "objects/older_timeline.h"
@@ -254,10 +253,8 @@ KQTimelineInstanceWrapper* CodeCodingTarget_XB::prv_createInstance(const ActiveC
     if (rowCreated) {
         m_step.rememberRowsAdded(timeline->timeline());
         row = timeline->appendRow();
-        if (row) {
+        if (row)
             row->setName(button->p_primaryName());
-            modelServices().timelineWindow.resize_play_head_line(*timeline->timeline());
-        }
     }
     if (!row) {
         assertionFailed("timelineRow");

@@ -5,7 +5,6 @@
 #include "codewindow/legacy/front_coding_mode.h"
 #include "codewindow/legacy/code_input_modes.h"
 #include "core/window_types.h"
-#include "model/services.h"
 #include "moviemaking/making/movies_from_rows.h"
 #include "movie/source_movie.h"
 #include "platform/appkit/views/window.h"
@@ -130,7 +129,7 @@ SInt32 FULL_SCREEN_CODING__Stop()
             KQFullScreenCodingViewAround(coded->startSecs, coded->endSecss, coded->initialActiveDuration, play);
         timeline->Set_Movie_Times(narrowStart, play, narrowEnd, 0);
         timeline->MOVIE__VIEW__Update_TimeBar_Playhead_and_Scroll_bars_after_view_changed();
-        modelServices().timelineWindow.update_window(*timeline);
+        timeline->Ask_Window(kTimelineChangeRedraw);
     }
     KQFullScreenCodingSendAllCodeWindowsBack();
     CODING_MODE__Start_EDIT_Mode_ALL();

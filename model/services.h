@@ -31,10 +31,6 @@ using Movie = MovieRecord*;
 using TimelineWindowStatePtr = std::unique_ptr<void, void (*)(void*)>;
 
 struct ModelServices {
-    // Stores the timeline's changed source movie into its movie file: 0, or -1 when the movie could
-    // not be written into its file. Until set it stores nothing and answers 0.
-    std::function<SInt32(Time_Line__& timeline)> storeSourceMovie = [](Time_Line__&) { return 0; };
-
     // ---- The recorders (capture/), as model/capture/recorder_state.h answers them; null until set ----
     // The HD recorder's total capture time in seconds (RECORDER__capture_time).
     double (*captureTime)() = nullptr;
@@ -68,36 +64,18 @@ struct ModelServices {
     // until set every timeline has none.
     TimelineWindowState (*windowStateOf)(const Time_Line__& timeline) = nullptr;
 
-    // ---- The timeline's window (timeline/window/, timeline/documents/), as the model and the code
-    // below the timeline window ask it: redrawing the window or its rows, its scroll bars and
-    // play-head line, the label edit windows that follow its instances, and the members of
+    // ---- The timeline's window (timeline/window/, timeline/documents/), as the model asks it:
+    // redrawing the rows' area, the label edit windows that follow its instances, and the members of
     // Time_Line__ that the window answers. Until set each call does as for a timeline without window ----
     struct TimelineWindow {
-        // The whole window.
-        std::function<void(Time_Line__&)> update_window = [](Time_Line__&) {};
-        // The rows and their names on screen; one row (with an instance drawn as new, 0 none); those of
-        // the rows that are on screen, in one drawing pass; the time bar, rows and scroll bars.
-        std::function<void(Time_Line__&)> draw_rows = [](Time_Line__&) {};
-        std::function<void(Time_Line__&, SInt32 row, SInt32 extra_instance)> draw_row = [](Time_Line__&, SInt32, SInt32) {};
-        std::function<void(Time_Line__&, const std::vector<SInt32>& rows)> draw_rows_on_screen =
-            [](Time_Line__&, const std::vector<SInt32>&) {};
+        // The rows' area, its rows and their names.
         std::function<void(Time_Line__&)> draw_content = [](Time_Line__&) {};
-        // After the rows changed: the scroll bars placed again, the rows kept from being scrolled past
-        // the last one, the play-head line sized to the rows.
-        std::function<void(Time_Line__&)> reposition_scroll_bars = [](Time_Line__&) {};
-        std::function<void(Time_Line__&)> limit_vertical_scroll = [](Time_Line__&) {};
-        std::function<void(Time_Line__&)> update_content_offset = [](Time_Line__&) {};
-        std::function<void(Time_Line__&)> resize_play_head_line = [](Time_Line__&) {};
         // The front label edit window follows the selection (see labelWindowsFollowSelection); the label
         // edit window linked to the instance is redrawn at the next event cycle.
         std::function<void(Time_Line__&, SInt32 row, SInt32 instance)> labels_follow_selection =
             [](Time_Line__&, SInt32, SInt32) {};
         std::function<void(Time_Line__&, SInt32 row, SInt32 instance)> update_linked_label_windows =
             [](Time_Line__&, SInt32, SInt32) {};
-        // After an import: the row-name column widened to the longest name, the window redrawn with
-        // its scroll bars and zoom controls reset, the labels master list sorted; with opaque, the
-        // window and its child windows fully opaque.
-        std::function<void(Time_Line__&, bool opaque)> show_after_import = [](Time_Line__&, bool) {};
         // A new window state for Time_Line__::window_state(); none without the window.
         std::function<TimelineWindowStatePtr()> make_window_state = [] { return TimelineWindowStatePtr(nullptr, nullptr); };
         // A timeline being deleted: what is linked to its window lets go, before its rows are freed

@@ -256,6 +256,12 @@ void QTMovieView__MD_AM_Y::scrollWheel(const NSEvent* event)
         services.scrollWheel(this, event);
 }
 
+bool QTMovieView__MD_AM_Y::moveTracksAround(const NSEvent* event)
+{
+    const MovieServices& services = movieServices();
+    return services.moveTracksAround && services.moveTracksAround(this, event);
+}
+
 void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
 {
     const MovieServices& services = movieServices();
@@ -267,7 +273,7 @@ void QTMovieView__MD_AM_Y::clickOnView(const NSEvent* event)
         return;
     }
     if (only(flags, NSEventModifierFlagShift | NSEventModifierFlagOption, NSEventModifierFlagControl | NSEventModifierFlagCommand) &&
-        services.moveTracksAround && services.moveTracksAround(this, event))
+        moveTracksAround(event))
         return;
     if (!host)
         return;

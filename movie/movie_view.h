@@ -107,6 +107,9 @@ public:
     // at once; a drag of the mouse once it is more than 4 pixels from the press in x or y, once per
     // press. 0; -1 while a drag runs, or for a movie without a file ("Cannot create data for drag.").
     SInt32 dragMovieFile(QTMovie* movie, const NSEvent* event);
+    // Moves the angle under the press of a multi-angle movie to the cell where the mouse is released,
+    // as a Shift-Option click does: true when the click was taken for it.
+    bool moveTracksAround(const NSEvent* event);
 
 protected:
     // A movie display window draws the time of the new pictures in its time box and moves its

@@ -3,7 +3,6 @@
 #include "core/input_state.h"
 #include "core/time.h"
 #include "core/window_types.h"
-#include "model/services.h"
 #include "movie/movie_box.h"
 #include "movie/track_offsets.h"
 #include "platform/appkit/event_pump.h"
@@ -122,13 +121,13 @@ SInt32 Find_Next_Dark_Frames()
         if (darkness < kDarkLimit) {
             const double t = static_cast<double>(next) / scale;
             timeline->Add_Instance(row, t, t + kInstanceLength, 0, 0);
-            modelServices().timelineWindow.draw_row(*timeline, row, 0);
+            timeline->Ask_Window(kTimelineChangeRedraw | kTimelineChangeAtOnce, row);
             Flush(window);
         }
         takeWaitingKeys();
     }
     timeline->Rationalise_Redundant_Overlapping_Instances(row, 0);
-    modelServices().timelineWindow.draw_row(*timeline, row, 0);
+    timeline->Ask_Window(kTimelineChangeRedraw | kTimelineChangeAtOnce, row);
     showProgress(*timeline);
     return 0;
 }

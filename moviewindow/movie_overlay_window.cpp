@@ -1,7 +1,6 @@
 // The movie overlay window and its controller.
 #include "movie_overlay_window.h"
 
-#include "movie/services.h"
 #include "core/cocoa_support.h"
 #include "drawing/drawing_overlay.h"
 #include "movie/movie_view.h"
@@ -65,11 +64,9 @@ void KQMovieOverlayWindow::sendEvent(const NSEvent* event)
     auto* controller = dynamic_cast<KQMovieOverlayWindowController*>(NSWindowController::controllerOfWindow(this));
     if (event && controller && event->type() == NSEventTypeLeftMouseDown) {
         QTMovieView__MD_AM_Y* movieView = controller->movieView();
-        const MovieServices& services = movieServices();
-        if ((event->modifierFlags() & kRearrangeFlags) == kRearrangeFlags && services.moveTracksAround && movieView &&
-            movieView->window()) {
+        if ((event->modifierFlags() & kRearrangeFlags) == kRearrangeFlags && movieView && movieView->window()) {
             const NSPoint inHost = movieView->convertPoint_toView(event->locationInWindow(), nullptr);
-            if (services.moveTracksAround(movieView, movedTo(event, inHost, movieView->window())))
+            if (movieView->moveTracksAround(movedTo(event, inHost, movieView->window())))
                 return;
         }
         controller->windowReceivedMouseDown();

@@ -7,7 +7,6 @@
 #include "core/time.h"
 #include "core/window_services.h"
 #include "core/window_types.h"
-#include "model/services.h"
 #include "movie/source_movie.h"
 #include "objects/timeline_wrappers.h"
 #include "platform/appkit/services/main_queue.h"
@@ -499,10 +498,8 @@ void Timeline_XB::_setNeedsDisplay()
 void Timeline_XB::redisplayWholeTimeline()
 {
     willRedisplay_ = false;
-    if (Time_Line__* timeline = p_underlyingTimeline()) {
-        modelServices().timelineWindow.draw_content(*timeline);
-        modelServices().timelineWindow.resize_play_head_line(*timeline);
-    }
+    if (Time_Line__* timeline = p_underlyingTimeline())
+        timeline->Ask_Window(kTimelineChangeRedraw | kTimelineChangePlayHeadLine);
 }
 
 bool Timeline_XB::isEqual(const NSObject* other) const

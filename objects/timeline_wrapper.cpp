@@ -2,7 +2,6 @@
 #include "core/cocoa_support.h"
 #include "core/window_calls.h"
 #include "core/window_types.h"
-#include "model/services.h"
 #include "movie/movie_board.h"
 #include "movie/movie_controller_additions.h"
 #include "movie/source_movie.h"
@@ -273,8 +272,6 @@ void KQTimelineWrapper::updateTimelineWindowWithNewTimeline(bool isNew)
     double play = 0;
     double end = timeline_->c_FAKE_Source_Movie_DURATION_secs();
     timeline_->Set_Movie_Times(start, play, end, 0);
-    modelServices().timelineWindow.update_window(*timeline_);
-    modelServices().timelineWindow.resize_play_head_line(*timeline_);
     if (NSWindow* window = timeline_->ns_window()) {
         const auto screens = platform::screens().screens();
         if (isNew && !screens.empty()) {

@@ -86,6 +86,7 @@ public:
     // The first row, in row order, whose name is exactly equal; nil when none.
     KQTimelineRowWrapper* rowWithName(CFStringRef name) const;
     // Appends a row (named by the model) and binds a wrapper to it; nil when no row could be added.
+    // Announced as a change of rows, on which the window redraws and sizes its play-head line.
     KQTimelineRowWrapper* appendRow();
     void eachRow(const KQTimelineRowBlock& block) const;
     // Every instance of every row, deleted ones included, rows in order.

@@ -1,6 +1,5 @@
 #include "objects/window_redraw_cache.h"
 
-#include "model/services.h"
 #include "spreadsheet/spread_sheet.h"
 #include "core/cocoa_support.h"
 #include "core/main_thread.h"
@@ -40,9 +39,7 @@ void redrawWindow(WindowRef window)
     if (!object)
         return;
     if (type == TIMELINE_WINDOW) {
-        auto* timeline = static_cast<Time_Line__*>(object);
-        modelServices().timelineWindow.draw_content(*timeline);
-        modelServices().timelineWindow.resize_play_head_line(*timeline);
+        static_cast<Time_Line__*>(object)->Ask_Window(kTimelineChangeRedraw | kTimelineChangePlayHeadLine);
         return;
     }
     if (type == SPREAD_SHEET_WINDOW) {

@@ -10,7 +10,6 @@
 #include "core/window_services.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "moviemaking/making/capture_instance_movie.h"
 #include "moviemaking/organiser/organiser_popup.h"
@@ -198,7 +197,7 @@ Live_Code_Matrix_class__::~Live_Code_Matrix_class__()
     if (window_ref)
         WINDOW_LIST_PRV__Dispose_Owned_Window(window_ref);
     if (Time_Line__* linked = timeline())
-        modelServices().timelineWindow.draw_rows(*linked);
+        linked->Ask_Window(kTimelineChangeRedraw);
 }
 
 void Live_Code_Matrix_class__::attachWindow(NSWindow* host)
@@ -820,7 +819,7 @@ void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Move_marker(SInt32 mar
     linked->set_strip_marker_red_1(linked->strip_marker_black_1());
     linked->set_strip_marker_black_2(std::max(marker_start, marker_end) * duration);
     linked->set_strip_marker_red_2(linked->strip_marker_black_2());
-    modelServices().timelineWindow.update_window(*linked);
+    linked->Ask_Window(kTimelineChangeRedraw);
 }
 
 void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Set_position_of_Linked_Timeline_CURSOR_to_proportion(double proportion)
@@ -839,7 +838,7 @@ void Live_Code_Matrix_class__::DYNAMIC_LIVE_code_matrix___Set_position_of_Linked
     play = time;
     linked->Set_Movie_Times(start, play, end, 0);
     if (moved)
-        modelServices().timelineWindow.update_window(*linked);
+        linked->Ask_Window(kTimelineChangeRedraw);
     else
         linked->PLAY_HEAD__Draw_TIME_bar_with_Times();
 }

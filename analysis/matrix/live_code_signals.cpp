@@ -142,8 +142,7 @@ void LIVE_CODE_MATRIX__observe_timeline_changes()
         NSNotificationCenter::defaultCenter()->addObserver(timelineModifiedNoticeName(), nullptr,
                                                            [](const NSNotification& notice) {
                                                                TimelineChange change;
-                                                               if (timelineChangeOf(notice, change) &&
-                                                                   change.kinds != kTimelineChangeSelection)
+                                                               if (timelineChangeOf(notice, change) && !change.changesNothingKept())
                                                                    SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
                                                            });
         return true;

@@ -12,7 +12,6 @@
 #include "platform/appkit/services/pasteboard.h"
 #include "platform/appkit/views/view.h"
 #include "model/timeline/time_line.h"
-#include "spreadsheet/services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -495,7 +494,6 @@ void MATRIX__View::time_drag(NSPoint p, NSEventModifierFlags flags)
         }
     }
     timeline->Note_Selection_Changed();
-    spreadsheetServices().timelineTabStrip.draw(*timeline);
 }
 
 void MATRIX__View::time_release(NSPoint p)

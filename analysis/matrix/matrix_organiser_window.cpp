@@ -159,7 +159,7 @@ void Code_Matrix_Organiser_V3_Window::Follow_Timeline(WindowRef window)
     NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
     change_observer_ = centre->addObserver(timelineModifiedNoticeName(), nullptr, [this, host](const NSNotification& notice) {
         TimelineChange change;
-        if (!timelineChangeOf(notice, change) || change.window != host || change.kinds == kTimelineChangeSelection)
+        if (!timelineChangeOf(notice, change) || change.window != host || change.changesNothingKept())
             return;
         SIGNAL__Live_Code_Matricies_update__and__Spreadsheet_Execute(0);
     });

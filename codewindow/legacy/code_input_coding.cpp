@@ -11,7 +11,6 @@
 #include "core/flags.h"
 #include "core/input_state.h"
 #include "model/capture/recorder_state.h"
-#include "model/services.h"
 #include "objects/instance_label.h"
 #include "objects/instance_popup_menu_list.h"
 #include "objects/timeline_wrappers.h"
@@ -425,8 +424,6 @@ SInt32 ADD_CODE_OBJECT_DATA_to_Front_Timeline_window(Code_Input_class__& window,
     if (window.c_closing)
         return 0;
     model->Deselect_all_instances_except_row(row->rowNum(), 0);
-    if (rowCreated)
-        modelServices().timelineWindow.resize_play_head_line(*model);
     if (!button->c_quiet_release || rowCreated)
         model->Scroll_Row_into_View_as_required(row->rowNum());
     button->c_last_instance_start = start;

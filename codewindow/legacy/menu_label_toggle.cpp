@@ -4,11 +4,12 @@
 #include "core/window_types.h"
 #include "model/timeline/label_paths.h"
 #include "model/timeline/time_line.h"
-#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/undo_dispatcher.h"
 #include "ui/windows/window_registry.h"
 #include "ui/windows/window_timeline_edits.h"
+
+#include <utility>
 
 namespace {
 
@@ -40,7 +41,11 @@ SInt32 XLABEL_GROUPS__Add_xLabels_in__MENU_ARRAY__to_instance_if_necessary__y702
         timeline->XLABEL__Add_CF_Array(row, instance, nullptr, 1, kMenuLabelCode, 1, reduced.get());
     record->manually_edited = kEditedByHand;
     record->changed();
-    modelServices().timelineWindow.update_linked_label_windows(*timeline, row, instance);
+    TimelineChange linked;
+    linked.kinds = kTimelineChangeLinkedLabels;
+    linked.rows = {row};
+    linked.instance = instance;
+    timeline->Ask_Window(std::move(linked));
     NOTIFICATION__Timeline_Instances_have_been_modified(timeline->ns_window());
     return 0;
 }

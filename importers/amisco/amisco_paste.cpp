@@ -13,7 +13,6 @@
 #include "core/window_types.h"
 #include "diagnostics/analytics_reporter.h"
 #include "model/timeline/time_line.h"
-#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/controls/carbon_toolbar.h"
 #include "platform/appkit/controls/controls.h"
@@ -397,7 +396,7 @@ void IMPORT_AMISCO__Create_Timelines(CFStringRef)
         Disable_Screen_Updates(kAmiscoScreenUpdates);
         ShowWindow_(first);
         if (Time_Line__* timeline = timelineOfWindow(first))
-            modelServices().timelineWindow.update_window(*timeline);
+            timeline->Ask_Window(kTimelineChangeRedraw | kTimelineChangeAtOnce);
         Enable_Screen_Updates(kAmiscoScreenUpdates);
     }
     if (Get_Nth_Window_of_Type(2, TIMELINE_WINDOW))

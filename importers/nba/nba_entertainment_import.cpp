@@ -12,7 +12,6 @@
 #include "importers/nba/nba_entertainment_possession.h"
 #include "importers/nba/nba_web_import.h"
 #include "model/timeline/time_line.h"
-#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/appkit/controls/prompt.h"
@@ -25,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -640,8 +640,10 @@ RGBColor nbaEnt_colourOfCode(SInt32 code)
 
 void nbaEnt_showFirstRow(Time_Line__& timeline)
 {
-    modelServices().timelineWindow.scroll_row_into_view(timeline, 1);
-    modelServices().timelineWindow.draw_rows(timeline);
+    TimelineChange first;
+    first.kinds = kTimelineChangeScrollToRow | kTimelineChangeRedraw;
+    first.scroll_row = 1;
+    timeline.Ask_Window(std::move(first));
 }
 
 void nbaEnt_colourToEnd(Time_Line__& timeline, const std::string& name, const RGBColor& colour)

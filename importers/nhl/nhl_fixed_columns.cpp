@@ -11,7 +11,6 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "platform/cf/string.h"
 #include "ui/dialogs/alerts.h"
@@ -494,7 +493,7 @@ void IMPORT___NHL_SHIFT__Create_Three_Timelines___1_for_each_Period__if_necesary
             Disable_Screen_Updates(kColumnScreenUpdateNests);
             ShowWindow_(window);
             if (Time_Line__* timeline = timelineOfWindow(window))
-                modelServices().timelineWindow.update_window(*timeline);
+                timeline->Ask_Window(kTimelineChangeRedraw | kTimelineChangeAtOnce);
             Enable_Screen_Updates(kColumnScreenUpdateNests);
         } else {
             ShowWindow_(window);

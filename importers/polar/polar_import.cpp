@@ -9,9 +9,8 @@
 #include "importers/shared/import_timeline.h"
 #include "importers/shared/imported_items.h"
 #include "importers/shared/text_fields.h"
-#include "model/services.h"
+#include "importers/shared/services.h"
 #include "model/timeline/time_line.h"
-#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "movie/timecode.h"
 #include "platform/appkit/services/file_data.h"
@@ -116,7 +115,7 @@ void polar_Import::set_Timecode()
                                     static_cast<SInt32>((whole / 60) % 60), static_cast<double>(whole % 60), 0, 1);
     c_Timecode = TIMECODE__Get_START_TimeCode_seconds_for_Movie(movie);
     c_timeline_Pointer->set_changed_since_save(1);
-    modelServices().storeSourceMovie(*c_timeline_Pointer);
+    importerServices().storeSourceMovie(*c_timeline_Pointer);
 }
 
 namespace {

@@ -6,7 +6,6 @@
 #include "core/window_calls.h"
 #include "core/window_types.h"
 #include "model/timeline/time_line.h"
-#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/port_accessors.h"
 #include "ui/windows/screen_updates.h"
@@ -32,7 +31,7 @@ void createTimeline(CFStringRef title, CFStringRef defaultTitle)
     std::ignore = SetWindowTitleWithCFString_(window, title ? title : KQTranslate(defaultTitle, nullptr));
     Disable_Screen_Updates(kScreenUpdateNests);
     ShowWindow_(window);
-    modelServices().timelineWindow.update_window(*timeline);
+    timeline->Ask_Window(kTimelineChangeRedraw | kTimelineChangeAtOnce);
     Flush_Window_Port(window);
     Enable_Screen_Updates(kScreenUpdateNests);
 }

@@ -7,7 +7,6 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/label_lists.h"
 #include "model/timeline/time_line.h"
-#include "model/services.h"
 #include "ui/windows/window_timeline.h"
 #include "ui/dialogs/progress_simple.h"
 #include "ui/windows/window_order.h"
@@ -456,7 +455,10 @@ SInt32 tidyUp(WindowRef window, bool full, bool sort_rows_by_name, bool separate
     if (sort_rows_by_name)
         timeline->Sort_TiLi_Rows_by_Name();
     Update_Menu_list_To_Include_All_XLabels(*timeline);
-    modelServices().timelineWindow.show_after_import(*timeline, full);
+    TimelineChange shown;
+    shown.kinds = kTimelineChangeImported | kTimelineChangeAtOnce;
+    shown.opaque = full;
+    timeline->Ask_Window(std::move(shown));
     return 0;
 }
 

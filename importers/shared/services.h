@@ -5,10 +5,18 @@
 
 #include "platform/toolbox/window_ref.h"
 
+#include "platform/cf/types.h"
+
 #include <functional>
 #include <string>
 
+class Time_Line__;
+
 struct ImporterServices {
+    // Stores the timeline's changed source movie (a timecode added by the import) into its movie
+    // file: 0, or -1 when the movie could not be written into its file. Until set it stores nothing
+    // and answers 0.
+    std::function<SInt32(Time_Line__& timeline)> storeSourceMovie = [](Time_Line__&) { return 0; };
     // Asks the user to link a movie to one of the import's new timelines, its window selected first;
     // nothing is asked until set.
     std::function<void(WindowRef timelineWindow)> askToLinkMovie = [](WindowRef) {};

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -115,6 +116,24 @@ void Time_Line__::Note_Selection_Changed(SInt32 row)
     Begin_Change();
     addToPendingChange(kTimelineChangeSelection, row);
     End_Change();
+}
+
+void Time_Line__::Ask_Window(UInt32 kinds, SInt32 row)
+{
+    TimelineChange request;
+    request.kinds = kinds;
+    if (row > 0)
+        request.rows.push_back(row);
+    Ask_Window(std::move(request));
+}
+
+void Time_Line__::Ask_Window(TimelineChange request)
+{
+    if (!NSWindow::isLive(ns_window_))
+        return;
+    request.window = ns_window_;
+    request.timeline = window_unique_number_;
+    postTimelineChange(request);
 }
 
 void Time_Line__::Begin_Change()

@@ -196,6 +196,13 @@ public:
     void Note_Time_Axis_Grown(double old_length);
     // The selection of the row (0: of any row) changed: announced, the timeline not marked changed.
     void Note_Selection_Changed(SInt32 row = 0);
+    // Asks the timeline's window for what the kinds name (kTimelineChangeRedraw and the requests after
+    // it in timeline_change.h) by the same notice, posted at once: the timeline is not marked changed,
+    // and the window is asked also while changes are suppressed. Row as for Note_Change (0: any row);
+    // the request's other fields (the row to scroll to, the instance, opaque) as it gives them. A
+    // timeline without window asks nothing.
+    void Ask_Window(UInt32 kinds, SInt32 row = 0);
+    void Ask_Window(TimelineChange request);
     void Begin_Change();
     void End_Change();
     UInt8 created_by_copying() const { return created_by_copying_; }

@@ -117,6 +117,12 @@ void postTimelineChange(const TimelineChange& change)
     }
     if (!change.renamed_labels.empty())
         CFDictionarySetValue(info.get(), CFSTR("labels renamed"), renamedLabelsArray(change.renamed_labels).get());
+    if (change.kinds & kTimelineChangeScrollToRow)
+        CFDictionarySetValue(info.get(), CFSTR("scroll row"), numberOf(change.scroll_row).get());
+    if (change.kinds & kTimelineChangeLinkedLabels)
+        CFDictionarySetValue(info.get(), CFSTR("instance"), numberOf(change.instance).get());
+    if (change.kinds & kTimelineChangeImported)
+        CFDictionarySetValue(info.get(), CFSTR("opaque"), change.opaque ? kCFBooleanTrue : kCFBooleanFalse);
     NSNotificationCenter::defaultCenter()->postNotificationName(timelineModifiedNoticeName(), nullptr, info.get());
 }
 
@@ -141,5 +147,8 @@ bool timelineChangeOf(const NSNotification& notice, TimelineChange& change)
     change.axis_from = valueOf<double>(info, CFSTR("axis from"), kCFNumberDoubleType);
     change.axis_to = valueOf<double>(info, CFSTR("axis to"), kCFNumberDoubleType);
     change.renamed_labels = renamedLabelsOf(static_cast<CFArrayRef>(CFDictionaryGetValue(info, CFSTR("labels renamed"))));
+    change.scroll_row = valueOf<SInt32>(info, CFSTR("scroll row"), kCFNumberSInt32Type);
+    change.instance = valueOf<SInt32>(info, CFSTR("instance"), kCFNumberSInt32Type);
+    change.opaque = CFDictionaryGetValue(info, CFSTR("opaque")) == kCFBooleanTrue;
     return change.window != nullptr;
 }

@@ -8,8 +8,13 @@
 //   "old name"  with kTimelineChangeRowName, the row's name before (CFString);
 //   "axis from", "axis to"  with kTimelineChangeTimeAxis, the old and new length in seconds;
 //   "labels renamed"  with kTimelineChangeLabelNames, for each renamed label path an array of its
-//               old path and its new path (CFArray of CFArray).
-// Observers read it with timelineChangeOf and redraw or recount from it alone.
+//               old path and its new path (CFArray of CFArray);
+//   "scroll row"  with kTimelineChangeScrollToRow, the row to scroll into view (CFNumber);
+//   "instance"  with kTimelineChangeLinkedLabels, the instance of the one row named (CFNumber);
+//   "opaque"    with kTimelineChangeImported, whether the window is made fully opaque (CFBoolean).
+// Observers read it with timelineChangeOf and redraw or recount from it alone. The requests of the
+// window (Time_Line__::Note_Redraw) come by the same notice: nothing of the timeline changed, and
+// what counts or keeps the timeline's contents passes over them (TimelineChange::changesNothingKept).
 #pragma once
 
 #include "platform/appkit/services/notification_center.h"
@@ -33,7 +38,24 @@ enum TimelineChangeKind : UInt32 {
     kTimelineChangeMarkersDragged = 1u << 6,
     kTimelineChangeLabelNames = 1u << 7,  // labels of instances renamed (renamed_labels)
     kTimelineChangeSelection = 1u << 8,   // rows or instances selected or deselected; nothing saved changed
+    // Requests of the timeline's window; nothing of the timeline changed.
+    kTimelineChangeRedraw = 1u << 9,        // the rows named drawn again; any row: the whole window
+    kTimelineChangePlayHeadLine = 1u << 10, // the play-head line sized to the rows again
+    kTimelineChangeScrollToRow = 1u << 11,  // the row scroll_row scrolled into view, in the order asked
+    // After an import: the row-name column widened to the longest name, the scroll bars and zoom
+    // controls reset, the labels master list sorted, the window redrawn and, with opaque, it and its
+    // child windows made fully opaque.
+    kTimelineChangeImported = 1u << 12,
+    kTimelineChangeLinkedLabels = 1u << 13, // the label edit window linked to the instance shows it again
+    // With any of the requests: the window answers before the notice returns, for a caller that shows
+    // its progress between events or flushes the window next; else once per turn of the main queue.
+    kTimelineChangeAtOnce = 1u << 14,
 };
+
+// The kinds after which nothing that a file, a count or a search keeps of the timeline differs.
+inline constexpr UInt32 kTimelineChangeNothingKept = kTimelineChangeSelection | kTimelineChangeRedraw |
+    kTimelineChangePlayHeadLine | kTimelineChangeScrollToRow | kTimelineChangeImported | kTimelineChangeLinkedLabels |
+    kTimelineChangeAtOnce;
 
 // A label path (the label's own name, then its groups outwards) before and after a rename.
 struct RenamedLabel {
@@ -50,8 +72,13 @@ struct TimelineChange {
     double axis_from = 0;
     double axis_to = 0;
     std::vector<RenamedLabel> renamed_labels;   // each old path once, in the order renamed
+    SInt32 scroll_row = 0;   // with kTimelineChangeScrollToRow
+    SInt32 instance = 0;     // with kTimelineChangeLinkedLabels
+    bool opaque = false;     // with kTimelineChangeImported
 
     bool anyRow() const { return rows.empty(); }
+    // Only the selection or requests of the window: the timeline's contents are as they were.
+    bool changesNothingKept() const { return (kinds & ~kTimelineChangeNothingKept) == 0; }
 };
 
 // "timeline_modified".

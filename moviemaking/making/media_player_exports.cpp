@@ -28,7 +28,6 @@
 #include "platform/media/qtmovie.h"
 #include "platform/saving/replacement_file.h"
 #include "platform/toolbox/files.h"
-#include "model/services.h"
 #include "model/timeline/time_line.h"
 #include "ui/cursors.h"
 #include "ui/dialogs/alerts.h"
@@ -283,7 +282,7 @@ SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes()
         timeline->INSTANCES__restore_instance_selection_to_remembered_state(row);
         if (!cancelled && timeline->Get_Number_Of_Selected_Instances_in_row(row) > 0) {
             timeline->Scroll_Row_into_View_as_required(row);
-            modelServices().timelineWindow.draw_rows(*timeline);
+            timeline->Ask_Window(kTimelineChangeRedraw | kTimelineChangeAtOnce);
             const auto rowName = CFRef<CFStringRef>::adopt(timeline->Get_Row_Name_cfStr(row));
             g_PREP_ITEM__override_movie_Title_cf = rowName.get();
             WindowRef made = nullptr;
@@ -301,7 +300,7 @@ SInt32 Export_each_Timeline_row_as_iPod_movie_to_iTunes()
         timeline->Set_Instance_Selection_for_all_Instances_In_Row(row, 0, 0);
     }
     timeline->INSTANCES__restore_instance_selection_to_remembered_state();
-    modelServices().timelineWindow.draw_rows(*timeline);
+    timeline->Ask_Window(kTimelineChangeRedraw | kTimelineChangeAtOnce);
     if (!handedOver.empty()) {
         std::string names;
         for (const std::string& file : handedOver)

@@ -4,36 +4,33 @@
 #include "core/window_services.h"
 #include "host_windows.h"
 #include "platform/appkit/services/main_queue.h"
+#include "platform/appkit/services/notification_center.h"
 #include "support/environment.h"
-#include "model/timeline/time_line.h"
-#include "model/services.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Counts the redraws of one timeline through the window calls while it lives.
-class CountingTimeline : public Time_Line__ {
+// Counts the redraw requests posted for one window while it lives.
+class RedrawRequests {
 public:
-    CountingTimeline()
-        : saved_(modelServices().timelineWindow.update_window)
+    explicit RedrawRequests(NSWindow* window)
+        : token_(NSNotificationCenter::defaultCenter()->addObserver(
+              KQWindowRedrawRequestedNotification, window, [this](const NSNotification&) { ++count; }))
     {
-        modelServices().timelineWindow.update_window = [this](Time_Line__& timeline) {
-            if (&timeline == this)
-                ++updates;
-        };
     }
-    ~CountingTimeline() override { modelServices().timelineWindow.update_window = saved_; }
-    int updates = 0;
+    ~RedrawRequests() { NSNotificationCenter::defaultCenter()->removeObserver(token_); }
+    RedrawRequests(const RedrawRequests&) = delete;
+    RedrawRequests& operator=(const RedrawRequests&) = delete;
+    int count = 0;
 
 private:
-    std::function<void(Time_Line__&)> saved_;
+    NSNotificationCenter::Token token_;
 };
 
 class RefusingDelegate : public NSWindowDelegate {
@@ -113,25 +110,27 @@ TEST_F(WindowCalls, CloseRequestsResolveOnlyLiveWindows)
     EXPECT_FALSE(NSWindow::isLive(bystander));
 }
 
-TEST_F(WindowCalls, RedrawRequestsReachOnlyLiveTimelineWindows)
+// The request names the window; the timeline window's library redraws those of timelines
+// (tests/timeline/window/window_follows_changes_test.cpp).
+TEST_F(WindowCalls, RedrawRequestsReachOnlyLiveWindows)
 {
-    CountingTimeline timeline;
-    NSWindow* timelineWindow = cocoaWindow(NSMakeRect(0, 0, 100, 100));
-    WINDOW_LIST_PRV__Add_Window(timelineWindow, TIMELINE_WINDOW, &timeline, TIMELINE_WINDOW);
+    NSWindow* window = cocoaWindow(NSMakeRect(0, 0, 100, 100));
     NSWindow* otherWindow = cocoaWindow(NSMakeRect(0, 0, 100, 100));
-    WINDOW_LIST_PRV__Add_Window(otherWindow, 12, &timeline, 12);
+    RedrawRequests requests(window);
+    RedrawRequests otherRequests(otherWindow);
 
-    const auto redraw = [](NSWindow* window) {
-        return WINDOW__Redraw_NSWindow_using_CFString(request("<NSWindow>" + addressText(window) + "</NSWindow>").get());
+    const auto redraw = [](NSWindow* target) {
+        return WINDOW__Redraw_NSWindow_using_CFString(request("<NSWindow>" + addressText(target) + "</NSWindow>").get());
     };
-    EXPECT_EQ(redraw(timelineWindow), 0);
-    EXPECT_EQ(redraw(otherWindow), 0);
-    EXPECT_EQ(timeline.updates, 1);
+    EXPECT_EQ(redraw(window), 0);
+    EXPECT_EQ(requests.count, 1);
+    EXPECT_EQ(otherRequests.count, 0);
 
-    timelineWindow->close();
-    EXPECT_EQ(redraw(timelineWindow), 0);
-    EXPECT_EQ(timeline.updates, 1);
+    window->close();
+    EXPECT_EQ(redraw(window), 0);
+    EXPECT_EQ(requests.count, 1);
     EXPECT_EQ(WINDOW__Redraw_NSWindow_using_CFString(nullptr), -1);
+    EXPECT_EQ(requests.count + otherRequests.count, 1);
 }
 
 TEST_F(WindowCalls, CloseRespectsTheDelegateAndClearsTheVariable)

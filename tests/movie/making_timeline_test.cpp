@@ -12,6 +12,7 @@
 #include "movie/prep_items.h"
 #include "moviewindow/movie_display.h"
 #include "moviewindow/source/source_movie_window.h"
+#include "platform/appkit/services/notification_center.h"
 #include "platform/appkit/views/window.h"
 #include "platform/cf/keyed_archive.h"
 #include "platform/media/qtmovie.h"
@@ -138,8 +139,8 @@ TEST_F(MakingTimelineTest, TheMakeMovieRequestMakesAMovieOfTheSelectedInstances)
     EXPECT_EQ(made, nullptr);
 }
 
-// The per-row export brings each exported row into view before its movie is made, writes one movie
-// per row named after it, and gives back the whole selection.
+// The per-row export brings each exported row into view and has the window drawn before its movie
+// is made, writes one movie per row named after it, and gives back the whole selection, drawn.
 TEST_F(MakingTimelineTest, ThePerRowExportShowsEachRowItExportsAndRestoresTheSelection)
 {
     instance(1, 1, 2, 1);
@@ -148,16 +149,25 @@ TEST_F(MakingTimelineTest, ThePerRowExportShowsEachRowItExportsAndRestoresTheSel
     ModelServices::TimelineWindow& window = modelServices().timelineWindow;
     const ModelServices::TimelineWindow kept = window;
     std::vector<std::pair<SInt32, SInt32>> shown;   // each row scrolled into view, with the selected instances then
-    SInt32 redraws = 0;
+    std::vector<std::string> steps;
     window.scroll_row_into_view = [&](Time_Line__& t, SInt32 row) {
         shown.emplace_back(row, t.Get_Number_Of_Selected_Instances());
+        steps.push_back("row " + std::to_string(row));
         return true;
     };
-    window.draw_rows = [&](Time_Line__&) { ++redraws; };
+    NSNotificationCenter* centre = NSNotificationCenter::defaultCenter();
+    const NSNotificationCenter::Token drawn = centre->addObserver(timelineModifiedNoticeName(), nullptr, [&](const NSNotification& notice) {
+        TimelineChange change;
+        if (timelineChangeOf(notice, change) && (change.kinds & kTimelineChangeRedraw) && (change.kinds & kTimelineChangeAtOnce))
+            steps.push_back("drawn");
+    });
+    timeline.set_ns_window(NSWindow::fromWindowRef(timeline.window_ref()));
     EXPECT_EQ(Export_each_Timeline_row_as_iPod_movie_to_iTunes(), 0);
+    timeline.set_ns_window(nullptr);
+    centre->removeObserver(drawn);
     window = kept;
     EXPECT_EQ(shown, (std::vector<std::pair<SInt32, SInt32>>{{1, 1}, {2, 1}}));
-    EXPECT_GE(redraws, 3);
+    EXPECT_EQ(steps, (std::vector<std::string>{"row 1", "drawn", "row 2", "drawn", "drawn"}));
     EXPECT_EQ(timeline.Get_Number_Of_Selected_Instances(), 2);
     EXPECT_FALSE(timeline.Get_instance_struct_Handle(2, 2)->selected);
     const std::filesystem::path documents = std::filesystem::path(std::getenv("HOME")) / "Documents";

@@ -1,8 +1,6 @@
 #include "timeline/window/hooks.h"
 
 #include "core/window_calls.h"
-#include "core/window_types.h"
-#include "model/services.h"
 #include "model/timeline/time_line.h"
 #include "model/timeline/timeline_change.h"
 #include "moviemaking/making/list_from_timeline.h"
@@ -14,27 +12,24 @@
 #include "timeline/window/labels_master_list_editor.h"
 #include "timeline/window/movie_request.h"
 #include "timeline/window/timeline_edit_undo.h"
+#include "timeline/window/timeline_window.h"
 #include "timeline/window/window_change_observer.h"
 #include "timeline/window/window_kinds.h"
 #include "timeline/window/window_miniaturising.h"
 #include "timeline/window/window_moving.h"
-#include "ui/windows/window_registry.h"
+#include "ui/windows/window_timeline.h"
 
 namespace {
 
-// A redraw request of a timeline window redraws its timeline.
+// A redraw request of a timeline window redraws its timeline; the request names the window by its
+// Cocoa window, whose registered reference is the timeline window's.
 void observeRedrawRequests()
 {
     static const bool observing [[maybe_unused]] = [] {
         NSNotificationCenter::defaultCenter()->addObserver(
             KQWindowRedrawRequestedNotification, nullptr, [](const NSNotification& notice) {
-                auto* window = static_cast<NSWindow*>(const_cast<void*>(notice.object()));
-                if (windowType_F(window) != TIMELINE_WINDOW)
-                    return;
-                Time_Line__* timeline = nullptr;
-                Get_Window_Object_Ptr(window, &timeline);
-                if (timeline)
-                    modelServices().timelineWindow.update_window(*timeline);
+                if (Time_Line__* timeline = timelineOfWindow(static_cast<NSWindow*>(const_cast<void*>(notice.object()))))
+                    Update_window(*timeline);
             });
         return true;
     }();

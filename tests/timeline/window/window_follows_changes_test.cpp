@@ -2,15 +2,20 @@
 // what it shows is what a whole redraw shows, and rows that came or went are kept in reach.
 #include "tests/timeline/shown_timeline_fixture.h"
 
+#include "core/window_calls.h"
 #include "tests/timeline/window_pixels.h"
+#include "timeline/window/play_head.h"
 #include "timeline/window/rows_on_screen.h"
 #include "timeline/window/timeline_view.h"
 #include "timeline/window/timeline_window_state.h"
 #include "timeline/window/window_change_observer.h"
+#include "ui/windows/play_head_line_window.h"
 
+#include <cstdint>
 #include <functional>
 #include <tuple>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -196,4 +201,102 @@ TEST_F(WindowFollowsChanges, ASelectionIsRedrawnWithoutMarkingTheTimelineChanged
         EXPECT_EQ(timeline_->changed_since_save(), 0) << c.name;
         removeRows();
     }
+}
+
+// What the groups between the model and the window ask of it comes by the same notice: drawn at
+// the next turn, or before the notice returns when asked at once, and never marks the timeline
+// changed; the redraw request of a window by its address draws a timeline window at once.
+TEST_F(WindowFollowsChanges, TheRequestsOfTheGroupsAboveAreDrawnWithoutMarkingTheTimelineChanged)
+{
+    const auto byAddress = [this] {
+        const std::string address = std::to_string(reinterpret_cast<std::uintptr_t>(NSWindow::fromWindowRef(window_)));
+        const auto text = CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8("<NSWindow>" + address + "</NSWindow>"));
+        EXPECT_EQ(WINDOW__Redraw_NSWindow_using_CFString(text.get()), 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+        std::function<Rect()> area;
+        bool atOnce;
+    };
+    const std::vector<Case> cases = {
+        {"the whole window", [this] { timeline_->Ask_Window(kTimelineChangeRedraw); }, [this] { return windowpixels::rowsArea(*timeline_); }, false},
+        {"one row", [this] { timeline_->Ask_Window(kTimelineChangeRedraw, 2); }, [this] { return rowStrip(2); }, false},
+        {"one row at once", [this] { timeline_->Ask_Window(kTimelineChangeRedraw | kTimelineChangeAtOnce, 2); },
+         [this] { return rowStrip(2); }, true},
+        {"the window by its address", byAddress, [this] { return windowpixels::rowsArea(*timeline_); }, true},
+    };
+    timeline_->Add_Instance(2, 100, 300, 0, 0);
+    for (const Case& c : cases) {
+        Update_window(*timeline_);
+        windowpixels::settle();
+        timeline_->set_changed_since_save(0);
+        windowpixels::paint(window_, c.area(), windowpixels::kMagenta);
+        c.ask();
+        EXPECT_EQ(windowpixels::count(windowpixels::pixels(window_, c.area()), windowpixels::kMagenta) == 0, c.atOnce) << c.name;
+        EXPECT_TRUE(windowpixels::showsAsWhole(*timeline_, c.area())) << c.name;
+        EXPECT_EQ(timeline_->changed_since_save(), 0) << c.name;
+    }
+}
+
+// Requests gathered into one redraw lose none of theirs: each row scrolled to in turn, the
+// play-head line sized, beside a redraw of one row that would do neither.
+TEST_F(WindowFollowsChanges, GatheredRequestsKeepTheirScrollsAndThePlayHeadLine)
+{
+    const auto scrollTo = [this](SInt32 row) {
+        TimelineChange request;
+        request.kinds = kTimelineChangeScrollToRow;
+        request.scroll_row = row;
+        timeline_->Ask_Window(std::move(request));
+    };
+    const auto lastOnScreen = [this] {
+        SInt32 first = 0, last = 0;
+        Get_Visible_Code_Instances_Rows(*timeline_, first, last);
+        return last;
+    };
+    addRows(20);
+    windowpixels::settle();
+    ASSERT_LT(lastOnScreen(), 20);
+    scrollTo(20);
+    timeline_->Ask_Window(kTimelineChangeRedraw, 1);
+    windowpixels::settle();
+    EXPECT_EQ(lastOnScreen(), 20);
+    scrollTo(20);
+    scrollTo(1);
+    windowpixels::settle();
+    EXPECT_EQ(timeline_->window_state().c_vert_scroll_offset, 0) << "the later scroll is the last";
+
+    removeRows();
+    windowpixels::settle();
+    timeline_->set_suppress_change_notices(1);
+    addRows(3);
+    timeline_->set_suppress_change_notices(0);
+    NSWindow* line = timeline_->window_state().c_LINE_CURSOR__ns_Window;
+    ASSERT_NE(line, nullptr);
+    const NSRect stale = line->frame();
+    timeline_->Ask_Window(kTimelineChangeRedraw, 1);
+    timeline_->Ask_Window(kTimelineChangePlayHeadLine);
+    timeline_->Ask_Window(kTimelineChangeRedraw, 2);
+    windowpixels::settle();
+    const NSRect sized = line->frame();
+    EXPECT_NE(sized.size.height, stale.size.height);
+    PLAY_HEAD__Resize_Timeline_CURSOR_Window(*timeline_);
+    EXPECT_EQ(line->frame(), sized) << "the line was sized to the rows";
+}
+
+// After an import the window is tidied and drawn at once, and made opaque when asked.
+TEST_F(WindowFollowsChanges, AnImportedTimelineIsShownOpaqueAtOnce)
+{
+    NSWindow* window = NSWindow::fromWindowRef(window_);
+    for (const bool opaque : {false, true}) {
+        window->setAlphaValue(0.5);
+        windowpixels::paint(window_, windowpixels::rowsArea(*timeline_), windowpixels::kMagenta);
+        TimelineChange shown;
+        shown.kinds = kTimelineChangeImported | kTimelineChangeAtOnce;
+        shown.opaque = opaque;
+        timeline_->Ask_Window(std::move(shown));
+        EXPECT_EQ(windowpixels::count(windowpixels::pixels(window_, windowpixels::rowsArea(*timeline_)), windowpixels::kMagenta), 0);
+        EXPECT_EQ(window->alphaValue(), opaque ? 1.0 : 0.5);
+    }
+    window->setAlphaValue(1);
 }
