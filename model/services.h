@@ -5,6 +5,7 @@
 // window layer gives its timelines a window state. Main thread only.
 #pragma once
 
+#include "model/timeline_edit_problem.h"
 #include "platform/cf/dictionary.h"
 #include "platform/cf/string.h"
 #include "platform/cf/types.h"
@@ -23,7 +24,6 @@ class Source_Movie_Class__;
 class Time_Line__;
 struct MovieRecord;
 struct TimelineWindowState;
-enum class TimelineEditProblem;
 using Movie = MovieRecord*;
 
 // The window's state of a timeline (timeline/window/timeline_window_state.h), owned by the timeline

@@ -4,7 +4,7 @@
 // Main thread.
 #pragma once
 
-#include "model/timeline/timeline_edit_problem.h"
+#include "model/timeline_edit_problem.h"
 #include "platform/cf/types.h"
 
 class Time_Line__;

@@ -29,7 +29,7 @@
 #include "organised_selection.h"
 #include "rows.h"
 #include "timeline_change.h"
-#include "timeline_edit_problem.h"
+#include "model/timeline_edit_problem.h"
 #include "core/window_object_type.h"
 
 #include <cstdint>
