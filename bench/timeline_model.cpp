@@ -5,8 +5,8 @@
 // reads only a compact table of the ids and their places) and closed. Each runs at
 // 12,500, 25,000, 50,000 and 100,000 instances; s_per_instance is the time per instance at each
 // size, and the series printed at the end gives each size's CPU time over the smallest one's:
-// linear work grows about x8 from 12,500 to 100,000 instances. Each size runs three times and the
-// fastest run counts, as the machine is shared.
+// linear work grows about x8 from 12,500 to 100,000 instances. Each size runs three times, the
+// runs of all sizes interleaved, and the fastest run counts, as the machine is shared.
 #include "model/timeline/time_line.h"
 
 #include <benchmark/benchmark.h>
@@ -352,9 +352,17 @@ private:
 
 }  // namespace
 
+// The repetitions of every size run in a shuffled order, so that a size's time over the smallest
+// one's compares times taken in the same minutes of a shared machine, not a minute apart; a later
+// --benchmark_enable_random_interleaving on the command line still decides.
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    benchmark::Initialize(&count, arguments.data());
     SeriesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

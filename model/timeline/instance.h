@@ -154,7 +154,7 @@ private:
 // A record takes whole cache lines: a long copy writes six lines per record, none shared.
 struct alignas(64) instance_STRUCT {
     // What a search by id reads lies with the times in the record's first line, so that it reads
-    // one line of each record it looks at.
+    // one line of each record it looks at; so does what a merge of neighbours compares.
     double start_time = 0;
     double end_time = 0;
 
@@ -168,7 +168,7 @@ private:
 
 public:
     SelectionMark selected;
-    SInt32 padded = 0;
+    double creation_time = 0;             // uptime at creation, rising with each record: the newer of two merging instances survives
     // What a copy of the instance takes from it comes next, so that a long copy reads few lines of
     // each record (model/timeline/instance_copying.h).
     xLabels_list labels;
@@ -186,12 +186,12 @@ public:
     double undo_end_time = 0;
     double selection_sequence = 0;
     double undo_click_time = 0;
-    double creation_time = 0;             // uptime at creation, rising with each record: the newer of two merging instances survives
     double event_time = 0;                // the real time of the coding event, in seconds; 0 when none
     Handle note_text = nullptr;        // at most kMaximumInstanceTextBytes; owned; null until used: empty
     Handle note_text_undo = nullptr;   // owned; null: empty
     CFRef<CFStringRef> free_text_undo;
     CFRef<CFStringRef> xml_source_path;   // the XML file the instance was imported from
+    SInt32 padded = 0;
     SInt32 live_matrix_flag = 0;
     SInt32 selection_order = 0;
     SInt32 remembered_selection = 0;

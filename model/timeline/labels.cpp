@@ -39,6 +39,17 @@ bool hasPath(const xLabels_class__& label)
     return CFArrayGetCount(label.c_LABELS_mut_array.get()) > 0;
 }
 
+// Room for every label of the sources at once, growing at least twice over as a push would: an
+// append of a merge's chain then moves the list once.
+void reserveForAppend(std::span<const instance_STRUCT* const> sources, xLabels_list& labels)
+{
+    std::size_t needed = labels.size();
+    for (const instance_STRUCT* source : sources)
+        needed += source->labels.size();
+    if (needed > labels.capacity())
+        labels.reserve(std::max(needed, 2 * labels.capacity()));
+}
+
 // The paths of the labels an append has shown on its target, to leave out a label whose path
 // matches one of them. The first few are kept with their hashes and looked through, the same path
 // object first, with nothing allocated; past them, all go into a hash set.
@@ -456,6 +467,7 @@ void appendVisibleLabels(std::span<const instance_STRUCT* const> sources, instan
                 shown.add(label->c_LABELS_mut_array.get());
         }
     }
+    reserveForAppend(sources, target.labels);
     for (const instance_STRUCT* source : sources) {
         // The source may be the target: only the labels present at the start are visited.
         const std::size_t count = source->labels.size();

@@ -334,7 +334,11 @@ void Time_Line__::Sort_out_Row_with_Rationalisation(SInt32 row, SInt32 no_duplic
 {
     if (Sort_in_Last_Instance(row))
         return;
+    // The second round settles what the first one's merges left touching or overlapping; on a row
+    // the first one sorted out it would change nothing.
     for (int round = 0; round < 2; ++round) {
+        if (round > 0 && Is_Row_Sorted_Out(row))
+            return;
         Sort_Row_Instances_by_start_time(row);
         Rationalise_Redundant_Overlapping_Instances(row, no_duplicate_labels);
     }

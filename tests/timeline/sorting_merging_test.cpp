@@ -243,6 +243,27 @@ TEST_F(TimelineTest, CompleteSortOutTidiesEveryRow)
     EXPECT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(2), 0);
 }
 
+// A merge can leave its survivor touching a neighbour it was not next to (the merged-away instance
+// lay between them): the second round separates them. A row that merged without that ends sorted out.
+TEST_F(TimelineTest, CompleteSortOutSeparatesWhatAMergeLeftTouching)
+{
+    rows(2);
+    const double gap = 0.0000002;
+    const double next = 20.0000001;   // within the minimum gap of 20, not overlapping it
+    add(1, 0, 20);                    // newer than the one it contains: it survives
+    add(1, next, 30);
+    add(1, 5, 10);
+    record(1, 3).creation_time = record(1, 1).creation_time - 1;
+    add(2, 0, 10);
+    add(2, 5, 12);
+    add(2, 40, 50);
+    timeline.Completely_Sort_out_All_instances_with_Rationalisation(0);
+    const double middle = (20 + next) / 2;
+    EXPECT_EQ(visibleTimes(1), (std::vector<std::pair<double, double>>{{0, middle - gap}, {middle + gap, 30}}));
+    EXPECT_EQ(visibleTimes(2), (std::vector<std::pair<double, double>>{{0, 12}, {40, 50}}));
+    EXPECT_TRUE(timeline.Is_Row_Sorted_Out(2));
+}
+
 // The merge rule taken word for word: whole passes over the slots, sorting again after each pass
 // that merged. The model must reach the same instances, times and label order.
 struct Plain {
