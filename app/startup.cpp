@@ -148,6 +148,7 @@ void KQCreate_NSApp_Delegate_CUSTOM()
 
 SInt32 startup_application()
 {
+    KQAboutWindowController::prepareStartupWindow();
     Set_CURRENT_process_to_FRONT_process();
     KQTurnOffFileFlushing();
     NSAutoreleasePool pool;
