@@ -99,6 +99,13 @@ private:
     CFRef<NSTimer*> release_;   // invalidated before the view goes, so it never fires for a view gone
 };
 
+// The picture that prepareStartupWindow began decoding, until a window takes it.
+std::unique_ptr<KQAboutPicture>& preparedPicture()
+{
+    static std::unique_ptr<KQAboutPicture> picture;
+    return picture;
+}
+
 int currentGregorianYear()
 {
     using namespace std::chrono;
@@ -136,6 +143,12 @@ KQAboutWindowController* KQAboutWindowController::showAboutWindow()
     NSWindow_center(window);
     window->makeKeyAndOrderFront();
     return controller;
+}
+
+void KQAboutWindowController::prepareStartupWindow()
+{
+    if (showOnStartupPreference())
+        preparedPicture() = std::make_unique<KQAboutPicture>(kPictureName);
 }
 
 bool KQAboutWindowController::showOnStartupPreference()
@@ -202,7 +215,9 @@ CFStringRef KQAboutWindowController::copyAttributedText(CFRange* linkRange, CFRa
 
 KQAboutWindow* KQAboutWindowController::makeWindow()
 {
-    auto picture = std::make_unique<KQAboutPicture>(kPictureName);
+    std::unique_ptr<KQAboutPicture> picture = std::move(preparedPicture());
+    if (!picture)
+        picture = std::make_unique<KQAboutPicture>(kPictureName);
     const CGFloat W = picture->width();
     const CGFloat H = picture->height();
     auto* window = new KQAboutWindow(NSMakeRect(0, 0, W, H), NSWindowStyleMaskBorderless);

@@ -22,6 +22,10 @@ class KQAboutWindowController : public KQWindowController, public NSWindowDelega
 public:
     // A new about window, centred, key and in front; its controller lives until it closes.
     static KQAboutWindowController* showAboutWindow();
+    // While showOnStartupPreference allows, starts decoding the picture of the window that start-up
+    // is to show, so that it decodes beside the start-up work before that window is made; the next
+    // window made takes it.
+    static void prepareStartupWindow();
     static bool showOnStartupPreference();
     // Writes "showAboutWindowOnStartup" and the user defaults at once.
     static void setShowOnStartupPreference(bool shows);

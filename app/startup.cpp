@@ -86,11 +86,13 @@ constexpr double kKitVersionWithNewCapture = 1504;
 std::optional<std::vector<CFRef<CFStringRef>>> g_files_to_load_at_startup__ns_mut_array;
 std::optional<std::vector<CFRef<CFStringRef>>> g_array_of_files_to_open;
 
-// A file URL string or a POSIX path, opened through the delegate's document actions.
+// A file URL string or a POSIX path, opened through the delegate's document actions, with the menu
+// bar built first.
 void openDocumentAtURL(CFStringRef urlOrPath)
 {
     if (!urlOrPath)
         return;
+    Initialise_Menu_Bar();
     const CFRef<CFURLRef> url = CFRef<CFURLRef>::adopt(
         CFStringHasPrefix(urlOrPath, CFSTR("file:"))
             ? CFURLCreateWithString(nullptr, urlOrPath, nullptr)
@@ -111,6 +113,7 @@ void showOverlayWindow()
 
 void reopenRememberedWindows()
 {
+    Initialise_Menu_Bar();
     Saved_Window_Position___Open_Window_List_at_start();
     USER_DEFAULTS__Open_remembered_windows_on_START();
     Memorize_all_window_layouts();
@@ -148,6 +151,7 @@ void KQCreate_NSApp_Delegate_CUSTOM()
 
 SInt32 startup_application()
 {
+    KQAboutWindowController::prepareStartupWindow();
     Set_CURRENT_process_to_FRONT_process();
     KQTurnOffFileFlushing();
     NSAutoreleasePool pool;
@@ -173,7 +177,9 @@ SInt32 startup_application()
     Check_Current_System_Version();
     Do_application_start_Up_checks();
     Check_Minotors_is_MILLIONSs_of_Colours_or_more();
-    Initialise_Menu_Bar();
+    // The windows that start-up shows carry no menu bar (the about and start windows): the menu bar
+    // is built once a window has painted, or before a document or a remembered window opens.
+    dispatch_after_first_paint([] { Initialise_Menu_Bar(); });
     Initialise_Menu_Bar_Extras_2();
     Create_new_TOOLBAR_DClass_Window();
     MENUS__Set_Up_Handlers();

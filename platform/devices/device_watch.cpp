@@ -1,6 +1,9 @@
 #include "device_watch.h"
 
+#include "platform/appkit/services/main_queue.h"
+
 #include <QtCore/QObject>
+#include <QtCore/QPointer>
 #include <QtCore/QSocketNotifier>
 #include <QtDBus/QDBusConnection>
 
@@ -159,13 +162,18 @@ struct SleepWatch::State {
     SleepReceiver receiver;
 };
 
+// The system bus is reached once the first window has painted: connecting to it waits for the bus.
 SleepWatch::SleepWatch(std::function<void()> willSleep, std::function<void()> didWake)
     : state_(new State{SleepReceiver(std::move(willSleep), std::move(didWake))})
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (bus.isConnected())
-        bus.connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                    "PrepareForSleep", &state_->receiver, SLOT(prepareForSleep(bool)));
+    dispatch_after_first_paint([receiver = QPointer<SleepReceiver>(&state_->receiver)] {
+        if (!receiver)
+            return;
+        QDBusConnection bus = QDBusConnection::systemBus();
+        if (bus.isConnected())
+            bus.connect("org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+                        "PrepareForSleep", receiver.data(), SLOT(prepareForSleep(bool)));
+    });
 }
 
 SleepWatch::~SleepWatch() = default;

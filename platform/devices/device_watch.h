@@ -8,7 +8,8 @@
 // CI) nothing is reported and the watch does nothing.
 //
 // SleepWatch reports the machine going to sleep and waking, as the login manager announces them
-// on the system bus; without a system bus or login manager nothing is reported.
+// on the system bus, from the first painted window on; without a system bus or login manager
+// nothing is reported.
 //
 // Callbacks run on the main thread. Main thread only.
 #pragma once

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace platform {
@@ -36,10 +37,9 @@ std::string firstLine(const fs::path& file)
     return trimmed(line);
 }
 
-// The value after the first line of the file that starts with the field name and a separator.
-std::string fieldValue(const fs::path& file, const std::string& name, char separator)
+// The value after the first line of the text that starts with the field name and a separator.
+std::string fieldValue(std::istream&& in, const std::string& name, char separator)
 {
-    std::ifstream in(file);
     for (std::string line; std::getline(in, line);) {
         if (!line.starts_with(name))
             continue;
@@ -48,6 +48,21 @@ std::string fieldValue(const fs::path& file, const std::string& name, char separ
             return trimmed(line.substr(at + 1));
     }
     return {};
+}
+
+std::string fieldValue(const fs::path& file, const std::string& name, char separator)
+{
+    return fieldValue(std::ifstream(file), name, separator);
+}
+
+// The whole file, read once: the kernel makes /proc/cpuinfo anew at each read, asking every
+// processor for its clock.
+std::string wholeFile(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 std::string unquoted(std::string text)
@@ -127,17 +142,17 @@ std::vector<std::string> otherGraphicsDrivers(const std::string& root)
     return drivers;
 }
 
-double cpuMHz(const std::string& root, const fs::path& cpuinfo)
+double cpuMHz(const std::string& root, const std::string& cpuinfo)
 {
     const std::string maximumKHz = firstLine(fs::path(root) / "sys/devices/system/cpu/cpu0/cpufreq/cpuinfo_max_freq");
     if (!maximumKHz.empty())
         return std::strtod(maximumKHz.c_str(), nullptr) / 1000;
-    return std::strtod(fieldValue(cpuinfo, "cpu MHz", ':').c_str(), nullptr);
+    return std::strtod(fieldValue(std::istringstream(cpuinfo), "cpu MHz", ':').c_str(), nullptr);
 }
 
-int processorCount(const fs::path& cpuinfo)
+int processorCount(const std::string& cpuinfo)
 {
-    std::ifstream in(cpuinfo);
+    std::istringstream in(cpuinfo);
     int count = 0;
     for (std::string line; std::getline(in, line);)
         if (line.starts_with("processor") && line.find(':') != std::string::npos)
@@ -170,8 +185,8 @@ MachineFacts readMachineFacts(const std::string& root)
     facts.model = firstLine(fs::path(root) / "sys/class/dmi/id/product_name");
     if (facts.model.empty())
         facts.model = firstLine(fs::path(root) / "sys/firmware/devicetree/base/model");
-    const fs::path cpuinfo = fs::path(root) / "proc/cpuinfo";
-    facts.cpuBrand = fieldValue(cpuinfo, "model name", ':');
+    const std::string cpuinfo = wholeFile(fs::path(root) / "proc/cpuinfo");
+    facts.cpuBrand = fieldValue(std::istringstream(cpuinfo), "model name", ':');
     facts.cpuMHz = cpuMHz(root, cpuinfo);
     facts.processorCount = processorCount(cpuinfo);
     facts.displayDevices = displayDevices(root);

@@ -7,17 +7,31 @@
 
 namespace platform {
 
-void readFontConfigurationDuring(const std::function<void()>& work)
+namespace {
+
+std::future<void> gReading;
+bool gStarted = false;
+
+}  // namespace
+
+void startReadingFontConfiguration()
 {
-    std::future<void> reading;
+    if (gStarted)
+        return;
+    gStarted = true;
     try {
-        reading = std::async(std::launch::async, [] { FcInit(); });
+        gReading = std::async(std::launch::async, [] { FcInit(); });
     } catch (const std::system_error&) {
         // No thread to spare.
     }
+}
+
+void readFontConfigurationDuring(const std::function<void()>& work)
+{
+    startReadingFontConfiguration();
     work();
-    if (reading.valid())
-        reading.get();
+    if (gReading.valid())
+        gReading.get();
 }
 
 }  // namespace platform
