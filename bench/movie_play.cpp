@@ -10,16 +10,23 @@
 // the paints of the view and the frames the player skipped (frames_dropped). The movies are written
 // at the start of the run and removed at its end, unless QUILL_BENCH_MOVIE_720P25 and
 // QUILL_BENCH_MOVIE_1080P60 name movies of those shapes to play instead. Without a sound device (as
-// in CI) the player decodes no sound.
+// in CI) the player decodes no sound. Where mpv is installed and the run is on screen, mpv plays the
+// same file for as long (mpv_play.h), with sound when the player plays it: its CPU per frame
+// (mpv_cpu_ms_per_frame) and the program's against it (mpv_ratio, the program's ÷ mpv's), whether
+// its pictures went through shared memory (mpv_shared_memory) and the frames it dropped.
 #include "platform/media/export/test_pattern_writer.h"
+#include "platform/media/sound_output.h"
 
 #include "movie_view_play.h"
+#include "mpv_play.h"
 #include "offscreen_main.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -66,6 +73,36 @@ std::string moviePath(const MovieShape& shape)
     return platform::media::WriteTestPatternMovie(file, pattern) ? file : std::string();
 }
 
+// Whether the player plays sound here: the default sound device starts.
+bool soundPlays()
+{
+    return platform::media::startSoundOutput(48000, 2, 0.2, [](float* samples, long frames) {
+        std::fill_n(samples, frames * 2, 0.0f);
+    }) != nullptr;
+}
+
+// mpv on the same file and display, for as long as the program played it.
+void compareWithMpv(benchmark::State& state, const std::string& path, const MovieShape& shape)
+{
+    if (state.counters["on_screen"] == 0)
+        return;
+    if (!benchsupport::mpvPresent()) {
+        std::fprintf(stderr, "mpv is not installed: no mpv anchor.\n");
+        return;
+    }
+    const benchsupport::MpvPlay mpv = benchsupport::playWithMpv(path, soundPlays(), kLeadInSeconds, kSeconds);
+    if (!mpv.played)
+        return;
+    const double perFrame = mpv.cpuSeconds / shape.frames() * 1000;
+    state.counters["mpv_cpu_ms_per_frame"] = perFrame;
+    state.counters["mpv_ratio"] = state.counters["cpu_ms_per_frame"] / perFrame;
+    state.counters["mpv_shared_memory"] = mpv.sharedMemory ? 1 : 0;
+    state.counters["mpv_frames_dropped"] = static_cast<double>(mpv.framesDropped);
+    if (!mpv.sharedMemory)
+        std::fprintf(stderr, "mpv sent its pictures through the X connection, not shared memory (it does so on displays "
+                             "numbered 10 or more): mpv_ratio is against a costlier mpv than on a local display.\n");
+}
+
 void playThroughTheView(benchmark::State& state, const MovieShape& shape)
 {
     const std::string path = moviePath(shape);
@@ -77,6 +114,7 @@ void playThroughTheView(benchmark::State& state, const MovieShape& shape)
     BareDecode bare;
     bareDecodeVideo(path, -1, shape.framesWritten(), bare);
     reportPlayThroughView(state, path, shape.width, shape.height, kLeadInSeconds, kSeconds, shape.frames(), bare);
+    compareWithMpv(state, path, shape);
 }
 
 void BM_Play720p25ThroughTheView(benchmark::State& state)
