@@ -16,6 +16,7 @@
 #include "developer/soak_test.h"
 #include "objects/info_panel_window.h"
 #include "platform/appkit/views/window.h"
+#include "support/desktop_openers.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "timeline/scripted_drag.h"
@@ -401,6 +402,7 @@ TEST_F(MenuCommands, EveryRowOfTheTableRoutes)
         if (string_of(row.item) == "Delete all preferences...")
             testsupport::scriptedPrompts().queueAnswer(1);   // No: Yes would delete and quit
         EXPECT_EQ(MENU_MAIN__Process_Command__811(menu, item, 1, 1), 0);
+        EXPECT_TRUE(testsupport::waitForDesktopOpeners());
         // A row that makes a timeline (an import into a new one) leaves it to the user: the next rows
         // and tests start without it.
         while (WindowRef window = Front_Window_Of_Type(TIMELINE_WINDOW))

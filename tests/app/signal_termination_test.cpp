@@ -22,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -79,8 +80,10 @@ int waitForEnd(pid_t child, double boundSeconds)
 }
 
 // This program again, running only the child test (in no shard) with the folder given; its output
-// goes to the log. -1 when it cannot be started.
-pid_t startChild(const fs::path& folder, const std::string& log)
+// goes to the log. -1 when it cannot be started, with the reason in `error`. The program is started
+// through /proc/self/exe itself, not the path that link names: a build that replaces the program's
+// file while it runs leaves that path naming a new file or none ("... (deleted)").
+pid_t startChild(const fs::path& folder, const std::string& log, std::string& error)
 {
     std::vector<std::string> variables{std::string(kChildFolder) + "=" + folder.string()};
     for (char** variable = environ; *variable; ++variable)
@@ -90,7 +93,7 @@ pid_t startChild(const fs::path& folder, const std::string& log)
     for (std::string& variable : variables)
         environment.push_back(variable.data());
     environment.push_back(nullptr);
-    std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::string self = "/proc/self/exe";
     std::string filter = "--gtest_filter=SignalTerminationChild.*";
     char* arguments[] = {self.data(), filter.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -100,7 +103,11 @@ pid_t startChild(const fs::path& folder, const std::string& log)
     pid_t child = 0;
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, arguments, environment.data());
     posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? child : -1;
+    if (spawned != 0) {
+        error = std::strerror(spawned);
+        return -1;
+    }
+    return child;
 }
 
 TEST(SignalTermination, EndsThroughDialogsThatFollowEachOtherAfterSavingTheEditedTimeline)
@@ -109,8 +116,9 @@ TEST(SignalTermination, EndsThroughDialogsThatFollowEachOtherAfterSavingTheEdite
     const fs::path timeline = folder.path() / "Match.TLcodes";
     testsupport::writeOneInstanceTimeline(timeline);
     const std::string log = (folder.path() / "child.log").string();
-    const pid_t child = startChild(folder.path(), log);
-    ASSERT_GT(child, 0);
+    std::string error;
+    const pid_t child = startChild(folder.path(), log, error);
+    ASSERT_GT(child, 0) << error;
 
     const bool asking = testsupport::runUntil(
         [&] { return readFile(folder.path() / "notes.txt").find("first shown") != std::string::npos; },

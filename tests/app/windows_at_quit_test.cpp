@@ -141,7 +141,10 @@ TEST_F(DocumentWindowsTest, OpenAllTimelinesSkipsBackupsAndLinks)
     EXPECT_EQ(Open_all_Timelines_in_Folder(root.string()), 2);
     EXPECT_EQ(g_count_items_found_doing_directory_search, 2);
     EXPECT_EQ(Open_Timelines().size(), 2u);
-    EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0);
+    std::string shown;
+    for (const auto& prompt : testsupport::scriptedPrompts().shown())
+        shown += prompt.alert.messageText + " / " + prompt.alert.informativeText + "\n";
+    EXPECT_EQ(testsupport::scriptedPrompts().unexpectedCount(), 0) << shown;
 }
 
 }  // namespace

@@ -909,6 +909,10 @@ TEST_F(AreaCoding, CommandChoosesTheHighlightedLabelOncePerPress)
         }
         platform::cancelMenuTracking();
     }));
+    // The window events still queued (the focus moving to a window made or hidden before) are
+    // handled before the right click, as the run loop handles them: delivered inside the menu's
+    // loop, such a focus change makes the application inactive and closes the menu at once.
+    QCoreApplication::processEvents();
     platform::popUpContextMenu_forView(menu.get(), nullptr);
     ticking->invalidate();   // a menu that closed before it ticked leaves the ticks unplayed
     command(false);

@@ -18,6 +18,8 @@
 #include "platform/appkit/services/document_controller.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "platform/toolbox/events.h"
+#include "objects/info_panel_window.h"
+#include "support/desktop_openers.h"
 #include "support/environment.h"
 #include "support/scoped_preference.h"
 #include "model/timeline/time_line.h"
@@ -338,6 +340,7 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
             SCOPED_TRACE(utf8(item->title()));
             testsupport::scriptedPrompts().reset();
             EXPECT_TRUE(item->performAction());
+            EXPECT_TRUE(testsupport::waitForDesktopOpeners());
             const auto table = MENU_MAIN__Command_Table();
             const bool built = std::any_of(table.begin(), table.end(), [&](const MenuCommandRow& row) {
                 return row.item && row.handler && utf8(item->title()) == row.item;
@@ -393,6 +396,9 @@ TEST_F(CommandMenus, EveryGenericItemReachesTheDispatcherTable)
     ASSERT_NE(Front_NSWindow_Of_Type(OUTPUT_WINDOW), nullptr);
     while (NSWindow* output = Front_NSWindow_Of_Type(OUTPUT_WINDOW))
         output->close();
+    // The inspector that an item opened: it shows itself once the run loop runs.
+    if (KQInspectorWindow::sharedInspectorWindow()->isVisible())
+        KQInspectorWindow::sharedInspectorWindow()->performClose();
     EXPECT_EQ(WINDOW__Count_Open_Visible_Windows(), 0);
 }
 
