@@ -379,7 +379,10 @@ void NSView::dropWidget_()
         return;
     widgetPtr_ = nullptr;
     widgetDropping_(widget);
-    QObject::disconnect(widget, nullptr, nullptr, nullptr);
+    // The view's connections have the widget as their context; the toolkit's own stay, among them
+    // its accessibility cache's watch for the widget's deletion, which forgets the widget's entry
+    // before another widget can be made at its address.
+    QObject::disconnect(widget, nullptr, widget, nullptr);
     if (auto* viewWidget = dynamic_cast<platform::ViewWidget*>(widget))
         viewWidget->detach();
     widget->hide();

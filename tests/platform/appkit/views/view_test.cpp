@@ -22,6 +22,7 @@
 #include "support/environment.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -30,6 +31,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QWindow>
 #include <QTabBar>
 #include <QTableView>
@@ -369,6 +371,52 @@ TEST_F(Views, ControlsEditedByTheUserSendTheirActions)
     EXPECT_EQ(target.actions.size(), 3u);
     for (NSView* v : {static_cast<NSView*>(button), static_cast<NSView*>(check), static_cast<NSView*>(field)})
         v->release();
+}
+
+// A widget its view lets go sends the view nothing while it waits for its deferred deletion, and
+// its deletion still reaches the toolkit's accessibility cache: an entry left there would be
+// handed, with its widget gone, to the next widget made at the same address.
+TEST_F(Views, AWidgetLetGoSendsNothingAndLeavesTheAccessibilityCacheWhenDeleted)
+{
+    struct Case {
+        const char* name;
+        void (*letGo)(NSWindow* window, NSView* button);
+    };
+    const Case cases[] = {
+        {"removed from its superview", [](NSWindow*, NSView* button) { button->removeFromSuperview(); }},
+        {"in a content view replaced", [](NSWindow* window, NSView*) {
+             auto* replacement = new NSView(NSZeroRect);
+             NSWindow_setContentView(window, replacement);
+             replacement->release();
+         }},
+    };
+    show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ActionTarget target;
+        auto* button = new NSButton(NSMakeRect(10, 150, 100, 30));
+        button->setTitle(CFSTR("Go"));
+        button->setTarget(&target);
+        button->setAction(CFSTR("go:"));
+        NSWindow_contentView(window_)->addSubview(button);
+        QApplication::processEvents();
+        const QPointer<QAbstractButton> widget = qobject_cast<QAbstractButton*>(button->widget_());
+        ASSERT_NE(widget, nullptr);
+        QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(shown, nullptr);
+        const QAccessible::Id id = QAccessible::uniqueId(shown);
+
+        c.letGo(window_, button);
+        ASSERT_EQ(button->widget_(), nullptr);
+        ASSERT_FALSE(widget.isNull()) << "deleted later, not at once";
+        widget->click();
+        EXPECT_TRUE(target.actions.empty());
+
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(widget.isNull());
+        EXPECT_EQ(QAccessible::accessibleInterface(id), nullptr) << "the cache still holds the deleted widget's entry";
+        button->release();
+    }
 }
 
 TEST_F(Views, TextFieldsChangedOnScreenTakeTheirNewKindAndStyle)
