@@ -19,7 +19,6 @@
 #include "platform/toolbox/memory_figures.h"
 #include "ui/windows/window_registry.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -115,10 +114,7 @@ void Recorder_WX::virtual_mem_problem()
     const double first = processMemoryReading()();
     if (first <= kPauseExportsMB || first > kImplausibleMB)
         return;
-    NSTimer::scheduledTimerWithTimeInterval(kConfirmSeconds, false, [this, first](NSTimer*) {
-        if (std::find(recorders().begin(), recorders().end(), this) != recorders().end())
-            confirmVirtualMemoryAfterWaiting(first);
-    });
+    afterSeconds(kConfirmSeconds, [first](Recorder_WX& recorder) { recorder.confirmVirtualMemoryAfterWaiting(first); });
 }
 
 void Recorder_WX::confirmVirtualMemoryAfterWaiting(double first)

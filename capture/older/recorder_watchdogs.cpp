@@ -6,8 +6,6 @@
 #include "capture/capture_timers.h"
 #include "platform/media/capture/capture_movie_output.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr double kFramesCheckSeconds = 5.0;
@@ -32,10 +30,7 @@ void Recorder_WX::checkVideoFrames(double seconds)
     const UInt32 frames = movie_frames_;
     const SInt32 count = movie_count_;
     const UInt32 capture = capture_number_;
-    NSTimer::scheduledTimerWithTimeInterval(seconds, false, [this, frames, count, capture](NSTimer*) {
-        if (std::find(recorders().begin(), recorders().end(), this) != recorders().end())
-            checkVideoReceived(frames, count, capture);
-    });
+    afterSeconds(seconds, [frames, count, capture](Recorder_WX& recorder) { recorder.checkVideoReceived(frames, count, capture); });
 }
 
 // A check left from an earlier capture has nothing to watch: the part numbers start again.

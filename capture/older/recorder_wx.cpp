@@ -453,8 +453,16 @@ bool Recorder_WX::tryToPerform_with(CFStringRef action, NSObject* sender)
 
 void Recorder_WX::onMain(std::function<void(Recorder_WX&)> work)
 {
-    dispatch_async_main([this, work = std::move(work)] {
-        if (std::find(g_recorders.begin(), g_recorders.end(), this) != g_recorders.end())
+    dispatch_async_main([this, alive = std::weak_ptr<bool>(alive_), work = std::move(work)] {
+        if (!alive.expired())
+            work(*this);
+    });
+}
+
+void Recorder_WX::afterSeconds(double seconds, std::function<void(Recorder_WX&)> work)
+{
+    NSTimer::scheduledTimerWithTimeInterval(seconds, false, [this, alive = std::weak_ptr<bool>(alive_), work = std::move(work)](NSTimer*) {
+        if (!alive.expired())
             work(*this);
     });
 }

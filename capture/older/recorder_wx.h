@@ -656,6 +656,8 @@ private:
     void stop_recording_main_thread();
     // Runs on the main queue while this recorder is alive.
     void onMain(std::function<void(Recorder_WX&)> work);
+    // Runs once after that many seconds while this recorder is alive (main thread).
+    void afterSeconds(double seconds, std::function<void(Recorder_WX&)> work);
     bool commonGuards(bool record);
     void showPreviewPlacement();
     void startVirtualMemoryWatch();
@@ -754,6 +756,8 @@ private:
     // Locks of the sample handling: the output's, then the recorder's.
     std::recursive_mutex outputLock_;
     std::recursive_mutex recorderLock_;
+    // Held weakly by queued work and timers: a later recorder may take this one's address.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     // Recording state.
     std::string saveURL_;

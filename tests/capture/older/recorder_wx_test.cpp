@@ -1667,6 +1667,39 @@ TEST_F(OlderRecorderTest, AFramesCheckActsOnItsOwnCaptureAndKeepsThePartNumbersW
     EXPECT_LT(*numbers.rbegin(), recorder_->movie_count());
 }
 
+// A frames check of the capture of a window closed while it captured does not run on the recorder
+// opened next, which often takes the released one's memory and numbers its capture alike.
+TEST_F(OlderRecorderTest, AFramesCheckOfAClosedRecorderLeavesTheNextOneAlone)
+{
+    RecordingLink link;   // the parts need no timeline here
+    const LinkedTimeline linked(link);
+    const double bound = 30 * testsupport::kSlowdown;
+    ASSERT_NE(open(true), nullptr);
+    recorder_->setRecording_quick(true);
+    constexpr UInt32 kFramesBefore = 150;   // more than the next capture takes before the check
+    ASSERT_TRUE(testsupport::runUntil([&] { return recorder_->movie_frames() >= kFramesBefore; }, bound));
+    constexpr double kCheckAfter = 5.0;
+    const double checked = CFAbsoluteTimeGetCurrent() + kCheckAfter;
+    recorder_->checkVideoFrames(kCheckAfter);
+    testsupport::runUntil([] { return false; }, 0.1);   // recorders of earlier tests are released
+    const int alive = Recorder_WX::recordersAlive();
+    testsupport::scriptedPrompts().queueAnswer(0);   // OK to "Window is capturing."
+    recorder_->window()->performClose();
+    recorder_ = nullptr;
+    ASSERT_TRUE(testsupport::runUntil([alive] { return Recorder_WX::recordersAlive() == alive - 1; }, bound));
+
+    ASSERT_NE(open(true), nullptr);
+    recorder_->setRecording_quick(true);
+    ASSERT_TRUE(recorder_->recording());
+    if (CFAbsoluteTimeGetCurrent() < checked) {   // else the check was due before this capture began
+        testsupport::runUntil([&] { return CFAbsoluteTimeGetCurrent() > checked + 0.5; }, kCheckAfter + 1);
+        EXPECT_EQ(recorder_->number_of_errors(), 0);
+        EXPECT_EQ(recorder_->movie_count(), 2);   // its first part goes on
+    }
+    recorder_->setRecording(false);
+    ASSERT_TRUE(testsupport::runUntil([&] { return !recorder_->movie_started() && !Recorder_WX::is_finishing_capture(); }, bound));
+}
+
 TEST(OlderRecorderMemory, TwoVirtualMemoryReadingsDecide)
 {
     struct Case {
