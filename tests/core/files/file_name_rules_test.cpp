@@ -165,7 +165,9 @@ TEST(IllegalCharacters, AreFoundInTheirFixedOrderAndTold)
 // name is free, so names that alternated between two taken ones never ended.
 TEST(MovieNames, EachInARowDiffersEvenWhenTheClockStands)
 {
-    testsupport::ScopedFakeClock clock(1000.0, 4.1e9 + 0.25);   // after any name an earlier test made
+    // After any name an earlier test, or an earlier repeat of this one, made.
+    static int repeat = 0;
+    testsupport::ScopedFakeClock clock(1000.0, 4.1e9 + 1000.0 * ++repeat + 0.25);
     CFRef<CFStringRef> first = CFRef<CFStringRef>::adopt(Unique_Movie_file_Name_Date(cf("Game: 1/2")));
     CFRef<CFStringRef> second = CFRef<CFStringRef>::adopt(Unique_Movie_file_Name_Date(cf("Game: 1/2")));
     EXPECT_NE(utf8(first), utf8(second));
