@@ -133,6 +133,9 @@ protected:
     }
     void TearDown() override
     {
+        // A finished exchange leaves the queue only when the main thread hears of it: wait for
+        // that, so the next test starts with an empty queue.
+        EXPECT_TRUE(pumpUntil([] { return COMM__vantrel_queue_length() == 0; }));
         remoteServices() = kept_;
         COMM__connections& list = COMM__client_connections();
         while (list.num_connections() > 0)
