@@ -226,7 +226,10 @@ TEST_F(SheetMovies, TheFenwyButtonSendsTheRowsMovieWithTheTimelineOfItsClips)
     prompts.queueAnswer(0);
     prompts.queueSavePanelAnswer({true, (folder_ / "Export").string()});
     sheet_->Do_Ribbon_Button(kRibbonFenwyExport, 0);
-    ASSERT_TRUE(testsupport::runUntil([&] { return fs::exists(folder_ / "Export.gzzip"); }, 60));
+    // The export ends once the archive is packed and its folder removed; a test that ended sooner
+    // would leave that removal to strike the folder of a later export of the same name.
+    ASSERT_TRUE(testsupport::runUntil(
+        [&] { return fs::exists(folder_ / "Export.gzzip") && !fs::exists(folder_ / "Export"); }, 60));
     // The list of exports shows itself a moment after the export was added to it.
     KQExportListWindowController* exports = KQExportListWindowController::existingSharedManager();
     ASSERT_NE(exports, nullptr);
