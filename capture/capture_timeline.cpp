@@ -368,7 +368,8 @@ bool appendPart(CaptureTarget& target, Time_Line__& timeline, QTMovie& movie, co
     const bool closeToEnd = MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1) != 0;
     const bool playing = movie.rate() != 0;
     const QTTimeRange range = rangeAfterCut(length, added.cutOfPrevious, first);
-    movie.insertSegmentOfMovie_timeRange_atTime(part, range, movie.duration());
+    const QTTime at = movie.duration();
+    movie.insertSegmentOfMovie_timeRange_atTime(part, range, at);
     if (Source_Movie_Class__* source = timeline.Get_Source_Movie_Class())
         addToParallelCopy(*source, *part, range, first);
     if (!target.placedBesideMovie) {
@@ -381,7 +382,7 @@ bool appendPart(CaptureTarget& target, Time_Line__& timeline, QTMovie& movie, co
         // The timeline opened before its movie had a size: it takes the place a linked movie gives.
         Zoom_Window_out(timeline);
     }
-    KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(timeline.window_ref(), range, part);
+    KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(timeline.window_ref(), at, range, part);
     timeline.set_movie_duration(secondsOf(movie.duration()));
     MOVIE__VIEW__Set_Movie_Times_for_new_view__Capture_HD(timeline, first ? 1 : 0);
     if (playing && closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie.quickTimeMovie(), 1))

@@ -51,22 +51,35 @@ void sizeVideoTracksLike(Movie movie, Movie part)
         SetTrackDimensions(track, width, height);
 }
 
+double secondsIn(QTTime time)
+{
+    double seconds = 0;
+    return QTGetTimeInterval(time, &seconds) ? seconds : 0;
+}
+
+// A presentation's copy made after the timeline took the part holds it already: the copy lacks
+// the part while it ends before the part's middle.
+bool lacksPart(const QTMovie& copy, QTTime at, QTTimeRange range)
+{
+    return secondsIn(copy.duration()) < secondsIn(at) + secondsIn(range.duration) / 2;
+}
+
 }  // namespace
 
-void KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(WindowRef timelineWindow,
+void KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(WindowRef timelineWindow, QTTime at,
                                                                                QTTimeRange range, QTMovie* part)
 {
     if (!timelineWindow || !part)
         return;
     NSTimer::scheduledTimerWithTimeInterval(kFullScreenPartDelaySeconds, false,
-                                            [timelineWindow, range, held = CFRef<QTMovie*>::retain(part)](NSTimer*) {
+                                            [timelineWindow, at, range, held = CFRef<QTMovie*>::retain(part)](NSTimer*) {
         if (Window_Exists(timelineWindow))
-            KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovieOnMainQueue(timelineWindow, range,
+            KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovieOnMainQueue(timelineWindow, at, range,
                                                                                                  held.get());
     });
 }
 
-void KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovieOnMainQueue(WindowRef timelineWindow,
+void KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovieOnMainQueue(WindowRef timelineWindow, QTTime at,
                                                                                           QTTimeRange range,
                                                                                           QTMovie* part)
 {
@@ -103,8 +116,8 @@ void KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie
     sizeVideoTracksLike(shown->quickTimeMovie(), part->quickTimeMovie());
     NSTimer::scheduledTimerWithTimeInterval(
         kFullScreenPartDelaySeconds, false,
-        [fullScreen, range, closeToEnd, movie = CFRef<QTMovie*>::retain(shown), held = CFRef<QTMovie*>::retain(part)](NSTimer*) {
-            if (!Window_Exists(fullScreen))
+        [fullScreen, at, range, closeToEnd, movie = CFRef<QTMovie*>::retain(shown), held = CFRef<QTMovie*>::retain(part)](NSTimer*) {
+            if (!Window_Exists(fullScreen) || !lacksPart(*movie, at, range))
                 return;
             movie->insertSegmentOfMovie_timeRange_atTime(held.get(), range, movie->duration());
             if (closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie->quickTimeMovie(), 0))

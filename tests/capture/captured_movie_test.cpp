@@ -8,6 +8,7 @@
 #include "capture/asset_writers_manager.h"
 #include "capture/capture_package.h"
 #include "capture/capture_timeline.h"
+#include "capture/full_screen_part.h"
 #include "core/files/file_support.h"
 #include "core/flags.h"
 #include "core/files_test_folder.h"
@@ -532,6 +533,31 @@ TEST_F(CapturedMovieTest, AFullScreenCopyOfTheMovieGetsEachPartOnce)
     EXPECT_TRUE(testsupport::runUntil([&] { return seconds(shown->duration()) > lengths_[0] + lengths_[1] + 0.1; }, 6.0));
     EXPECT_NEAR(seconds(shown->duration()), seconds(own.duration()), 0.002);
     EXPECT_EQ(firstVideoTrackSize(shown->quickTimeMovie()).width, firstVideoTrackSize(own.quickTimeMovie()).width);
+    KQExitFullScreenMode();
+    TIMELINE__Close_Window_with_Save_Check(window);
+}
+
+
+// A presentation begun after the timeline took a part plays a copy that holds the part already:
+// the part's delayed hand-over leaves it so, and only the later parts reach it.
+TEST_F(CapturedMovieTest, APresentationBegunAfterAPartGetsOnlyTheLaterParts)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(addPart(window, *reference, 1), 1);
+    QTMovie& own = *Class_TiLi(window)->Get_Source_Movie_Class()->qt_movie;
+    WindowRef presentation = FULL_SCREEN__Present_Movie(&own, nullptr, 0);
+    ASSERT_NE(presentation, nullptr);
+    QTMovie* shown = Movie_Display_State_of_Window(presentation)->qt_Movie_MD.get();
+    EXPECT_NEAR(seconds(shown->duration()), lengths_[0], 0.041) << "the copy holds the first part";
+    ASSERT_EQ(addPart(window, *reference, 2), 1);
+    EXPECT_TRUE(testsupport::runUntil([&] { return seconds(shown->duration()) > lengths_[0] + 0.1; }, 6.0));
+    // Both parts' hand-overs are over a delay after the copy first grew.
+    testsupport::runUntil([] { return false; }, kFullScreenPartDelaySeconds + 0.5);
+    EXPECT_NEAR(seconds(shown->duration()), lengths_[0] + lengths_[1], 0.041) << "each part once";
     KQExitFullScreenMode();
     TIMELINE__Close_Window_with_Save_Check(window);
 }
