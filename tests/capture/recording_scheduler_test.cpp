@@ -32,6 +32,10 @@ protected:
     void TearDown() override
     {
         scheduler_.disable();
+        // A capture left running is announced as stopped: the capture inspector, shared with later
+        // tests, keeps its inputs locked from a start to its stop.
+        if (capturing_)
+            stopByHand();
         fs::remove_all(folder_);
     }
 
