@@ -33,7 +33,7 @@ SInt32 KQGetCategoryWidth(CFDictionaryRef dictionary);
 namespace timeline {
 
 // Whether a dictionary may be read, and why not.
-enum class ReadingVerdict {
+enum class [[nodiscard]] ReadingVerdict {
     readable,
     newerVersion,    // a time transform selector of 6 or more
     tooLarge,        // beyond the bounds above
