@@ -148,10 +148,10 @@ TEST(DiskSpaceView, APanelShowsItsFoldersVolume)
     EXPECT_TRUE(shown.drawInto(context, folder));
     EXPECT_FALSE(shown.drawInto(context, folder)) << "nothing changed: the image stays";
     EXPECT_GT(view.used_level().frame.size.width + view.free_level().frame.size.width, 0);
-    const std::string line = view.drive_text();
     EXPECT_TRUE(shown.drawInto(context, "/nonexistent/folder"));
-    EXPECT_EQ(view.fs_Size(), volume.totalBytes) << "an unreadable folder keeps the figures";
-    EXPECT_EQ(view.drive_text(), line);
+    // A missing folder shows the volume it would be on, read again: its free space may have moved.
+    EXPECT_EQ(view.fs_Size(), volume.totalBytes);
+    EXPECT_EQ(view.drive_text().rfind("Disk: " + volume.name + ", Used ", 0), 0u) << view.drive_text();
     EXPECT_TRUE(shown.drawInto(context, "")) << "a change of folder redraws";
     EXPECT_EQ(view.fs_Size(), 0u);
     EXPECT_EQ(view.drive_text(), "");
