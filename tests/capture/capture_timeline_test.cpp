@@ -61,6 +61,7 @@ protected:
     }
     void TearDown() override
     {
+        EXPECT_EQ(g_CAPTURING_HD, 0) << "a capture begun by the test is still running";
         testsupport::closeTimelines();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -163,6 +164,7 @@ TEST_F(CaptureTimelineTest, TheFirstPartGivesTheTimelineWindowItsUsualPlaceAndSi
     const Timeline_Window_State& bands = timeline->window_state();
     EXPECT_GE(content.bottom - content.top, 10 * bands.row_height + bands.header_height);
     EXPECT_GT(content.top, movie.bottom);
+    CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 
@@ -649,6 +651,7 @@ TEST_F(CaptureTimelineTest, TheTerminationMakesTheAppenderWhoseTimerEndsOnceNoPa
     EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 1);   // resize
     EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 1);   // show the timeline
     EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 0);
+    CAPTURE_HD__Capture_Completed__MAIN(&reference, window);
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 
