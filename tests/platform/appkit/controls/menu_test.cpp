@@ -159,6 +159,10 @@ TEST(ContextMenuOnScreen, AnswersItsHighlightedItemsAndShowsItemChangesAtOnce)
         }
         platform::cancelMenuTracking();
     });
+    // The window events still queued (a dialog hidden just before) reach the program first, as the
+    // run loop hands them out before a right click: inside the menu's loop such a focus change
+    // makes the application inactive and closes the menu at once.
+    QCoreApplication::processEvents();
     platform::popUpContextMenu_forView(menu.get(), nullptr);
 
     EXPECT_EQ(beforeOpening.top, nullptr);
