@@ -1145,11 +1145,11 @@ public:
             return nullptr;
         if (whole_)
             return whole_ + position;
-        Block* block = heldBlock(position, count);
-        if (!block)
-            block = fill(position, static_cast<size_t>(count));
-        block->lastUse = ++uses_;
-        return failure_ ? nullptr : block->bytes.get() + (position - block->from);
+        // Most reads fall in the block read from last: it is looked at first.
+        const Block& last = blocks_[last_];
+        if (last.size && position >= last.from && position + count <= last.from + last.size)
+            return last.bytes.get() + (position - last.from);
+        return atOtherBlock(position, count);
     }
 
 private:
@@ -1166,6 +1166,25 @@ private:
         size_t size = 0;
         UInt64 lastUse = 0;
     };
+
+    // The bytes from a block other than the last one read from, read from the file unless held.
+    // Once a read fails no block is held, so that nothing more is lent.
+    const UInt8* atOtherBlock(UInt64 position, UInt64 count)
+    {
+        if (failure_)
+            return nullptr;
+        Block* block = heldBlock(position, count);
+        if (!block)
+            block = fill(position, static_cast<size_t>(count));
+        if (failure_) {
+            for (Block& held : blocks_)
+                held.size = 0;
+            return nullptr;
+        }
+        block->lastUse = ++uses_;
+        last_ = static_cast<size_t>(block - blocks_.data());
+        return block->bytes.get() + (position - block->from);
+    }
 
     Block* heldBlock(UInt64 position, UInt64 count)
     {
@@ -1204,6 +1223,7 @@ private:
     off_t start_ = 0;   // where the property list starts in the file
     size_t size_ = 0;
     std::array<Block, kBlocks> blocks_;
+    size_t last_ = 0;   // the block read from last
     UInt64 uses_ = 0;
     const char* failure_ = nullptr;
 };
@@ -1302,6 +1322,11 @@ private:
     // apart), the first made of each: files may write a key or label name anew at each of its
     // millions of places.
     SharedByBytes strings_{kMostSharedValues};
+    struct NumberedOffset {
+        UInt64 number = ~UInt64(0);   // no object's
+        UInt64 offset = 0;
+    };
+    NumberedOffset lastOffset_;
     // Whether the object last answered is held by the reader's tables, so shared by whatever asks for it.
     bool lastShared_ = false;
     // By object number: how many references name it, counted up to 2.
@@ -1353,15 +1378,19 @@ private:
         return bytes;
     }
 
-    // The offset of the object; 0, which no object has, when the table cannot be read.
+    // The offset of the object; 0, which no object has, when the table cannot be read. An object
+    // is mostly looked at a few times in a row: the last offset read is kept.
     UInt64 offsetOf(UInt64 number)
     {
+        if (number == lastOffset_.number)
+            return lastOffset_.offset;
         const UInt8* entry = offsets_.at(tableOffset_ + number * offsetSize_, offsetSize_);
         if (!entry) {
             fail(offsets_.failure() ? offsets_.failure() : "damaged offset table");
             return 0;
         }
-        return bigEndian(entry, offsetSize_);
+        lastOffset_ = {number, bigEndian(entry, offsetSize_)};
+        return lastOffset_.offset;
     }
 
     // The marker byte of the object at the offset, which lies in the object area.
