@@ -140,9 +140,9 @@ const std::string& binaryTimelineFile()
 }
 
 // The same timeline as another writer makes it in binary: Python's plistlib, which writes each
-// distinct text and number once and refers to it from everywhere it repeats (the program's writer
-// shares label paths and keys too, but in its own way). Made once from the XML file; empty when
-// python3 is not there.
+// distinct text and number once and refers to it from everywhere it repeats, its keys sorted (the
+// program's writer shares them too, its keys in the dictionaries' order). Made once from the XML
+// file; empty when python3 is not there.
 const std::string& plistlibBinaryTimelineFile()
 {
     static const std::string path = [] {

@@ -13,7 +13,8 @@
 //   every reference, as the platform does for immutable results, and bounds the depth, the objects
 //   and the bytes of text and data of the tree that the references spell out (so that shared
 //   references cannot multiply what a reader walking the result sees). Mutable results are deep
-//   copies of that bounded tree.
+//   copies of that bounded tree. The writer writes each equal number, date, boolean and short text
+//   or data once, within those bounds.
 // Integers above INT64_MAX (valid in both formats) are read as reals, the nearest our numbers hold.
 // Keyed archive UIDs are read as the dictionary {"CF$UID" = n}, the platform's XML form of a UID,
 // and such a dictionary is written back to the binary format as a UID.
@@ -312,6 +313,11 @@ RawValue objectValue(CFTypeRef object)
 bool isASCII(std::string_view bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isASCII(const std::u16string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
 }
 
 // The place of the key among a sink's raw keys; npos for any other.
@@ -845,6 +851,14 @@ bool isUIDDictionary(CFTypeRef value, UInt64* uid)
     return true;
 }
 
+// Texts and data of at most this many bytes are shared by the binary writer and both readers.
+constexpr size_t kLongestSharedString = 64;
+
+// Writes each distinct number, date, boolean and short text or data once, referred to from every
+// place it stands (as property list writers do: keys and label names repeat by the million), while
+// the text and data the references spell out stay within what the reader takes from a file of
+// that size (kMaxLeafBytesBase plus 8 bytes per byte of the file). Containers are written at each
+// place they stand.
 class BinaryWriter {
 public:
     std::string write(CFTypeRef root)
@@ -880,6 +894,12 @@ private:
     };
     std::vector<Object> objects_;
     unsigned refSize_ = 1;
+    // The short leaves by the bytes written of them (the marker keeps kinds and encodings apart).
+    std::unordered_map<std::string, size_t> leaves_;
+    // The bytes of text and data the references spell out, and the least the file can take (its
+    // header, trailer, leaves and a byte for each reference and offset).
+    size_t spelledLeafBytes_ = 0;
+    size_t leastFileBytes_ = 8 + 32;
 
     static unsigned bytesFor(UInt64 value)
     {
@@ -898,30 +918,81 @@ private:
             out += static_cast<char>((value >> (8 * i)) & 0xFF);
     }
 
+    // The bytes of text or data of a leaf, as the format writes them and a reader counts them.
+    static size_t leafBytesOf(CFTypeRef value)
+    {
+        switch (kindOf(value)) {
+        case Kind::string: {
+            const std::u16string& text = static_cast<CFStringRef>(value)->characters();
+            return text.size() * (isASCII(text) ? 1 : 2);
+        }
+        case Kind::data:
+            return static_cast<CFDataRef>(value)->bytes().size();
+        default:
+            return 0;
+        }
+    }
+
+    // A new object of the value, written at its own place; its number.
+    size_t add(CFTypeRef value)
+    {
+        objects_.emplace_back().value = value;
+        return objects_.size() - 1;
+    }
+
+    // The object written of the value at one more reference.
+    size_t reference(CFTypeRef value)
+    {
+        ++leastFileBytes_;
+        return flatten(value);
+    }
+
+    // The number of the object written of the value: a short leaf met before is written once.
     size_t flatten(CFTypeRef value)
     {
-        size_t index = objects_.size();
-        objects_.push_back({value, {}});
         UInt64 uid;
         if (isUIDDictionary(value, &uid)) {
+            const size_t index = add(value);
             objects_[index].uid = true;
             objects_[index].uidValue = uid;
             return index;
         }
+        if (kindOf(value) != Kind::array && kindOf(value) != Kind::dictionary)
+            return flattenLeaf(value);
+        const size_t index = add(value);
+        ++leastFileBytes_;   // its offset
+        std::vector<size_t> refs;
         if (kindOf(value) == Kind::array) {
-            std::vector<size_t> refs;
             for (const void* element : static_cast<CFArrayRef>(value)->values())
-                refs.push_back(flatten(element));
-            objects_[index].refs = std::move(refs);
-        } else if (kindOf(value) == Kind::dictionary) {
+                refs.push_back(reference(element));
+        } else {
             auto entries = entriesOf(static_cast<CFDictionaryRef>(value));
-            std::vector<size_t> refs;
             for (const auto& entry : entries)
-                refs.push_back(flatten(entry.first));
+                refs.push_back(reference(entry.first));
             for (const auto& entry : entries)
-                refs.push_back(flatten(entry.second));
-            objects_[index].refs = std::move(refs);
+                refs.push_back(reference(entry.second));
         }
+        objects_[index].refs = std::move(refs);
+        return index;
+    }
+
+    size_t flattenLeaf(CFTypeRef value)
+    {
+        const size_t leafBytes = leafBytesOf(value);
+        spelledLeafBytes_ += leafBytes;
+        if (leafBytes > kLongestSharedString) {
+            leastFileBytes_ += leafBytes + 1;
+            return add(value);
+        }
+        std::string encoded;
+        appendLeaf(encoded, value);
+        const auto known = leaves_.find(encoded);
+        if (known != leaves_.end() && spelledLeafBytes_ <= kMaxLeafBytesBase + 8 * leastFileBytes_)
+            return known->second;
+        leastFileBytes_ += encoded.size() + 1;
+        const size_t index = add(value);
+        if (known == leaves_.end())
+            leaves_.emplace(std::move(encoded), index);
         return index;
     }
 
@@ -956,16 +1027,9 @@ private:
         appendBigEndian(out, bits, 8);
     }
 
-    void writeObject(std::string& out, size_t index)
+    // A boolean, number, date, data or string as the format writes it.
+    static void appendLeaf(std::string& out, CFTypeRef value)
     {
-        const Object& object = objects_[index];
-        if (object.uid) {
-            unsigned bytes = bytesFor(object.uidValue);
-            out += static_cast<char>(0x80 | (bytes - 1));
-            appendBigEndian(out, object.uidValue, bytes);
-            return;
-        }
-        CFTypeRef value = object.value;
         switch (kindOf(value)) {
         case Kind::boolean:
             out += static_cast<char>(CFBooleanGetValue(static_cast<CFBooleanRef>(value)) ? 0x09 : 0x08);
@@ -989,13 +1053,7 @@ private:
         }
         case Kind::string: {
             const std::u16string& text = static_cast<CFStringRef>(value)->characters();
-            bool ascii = true;
-            for (char16_t unit : text)
-                if (unit >= 0x80) {
-                    ascii = false;
-                    break;
-                }
-            if (ascii) {
+            if (isASCII(text)) {
                 appendMarker(out, 0x5, text.size());
                 for (char16_t unit : text)
                     out += static_cast<char>(unit);
@@ -1007,6 +1065,23 @@ private:
             break;
         }
         case Kind::array:
+        case Kind::dictionary:
+        case Kind::other:
+            break;
+        }
+    }
+
+    void writeObject(std::string& out, size_t index)
+    {
+        const Object& object = objects_[index];
+        if (object.uid) {
+            unsigned bytes = bytesFor(object.uidValue);
+            out += static_cast<char>(0x80 | (bytes - 1));
+            appendBigEndian(out, object.uidValue, bytes);
+            return;
+        }
+        switch (kindOf(object.value)) {
+        case Kind::array:
             appendMarker(out, 0xA, object.refs.size());
             for (size_t ref : object.refs)
                 appendBigEndian(out, ref, refSize_);
@@ -1016,7 +1091,8 @@ private:
             for (size_t ref : object.refs)
                 appendBigEndian(out, ref, refSize_);
             break;
-        case Kind::other:
+        default:
+            appendLeaf(out, object.value);
             break;
         }
     }
@@ -1091,9 +1167,8 @@ private:
 
 // Both readers share the short texts that documents repeat (keys, label names) and the small
 // arrays of shared values (label paths, and the label lists of them): the first kMostSharedValues
-// distinct ones of each, texts of at most kLongestSharedString bytes, arrays of at most
-// kLongestSharedArray elements.
-constexpr size_t kLongestSharedString = 64;
+// distinct ones of each, texts of at most kLongestSharedString bytes (defined with the binary
+// writer, which shares them too), arrays of at most kLongestSharedArray elements.
 constexpr size_t kMostSharedValues = 4096;
 constexpr size_t kLongestSharedArray = 4;
 
@@ -1145,11 +1220,11 @@ public:
             return nullptr;
         if (whole_)
             return whole_ + position;
-        Block* block = heldBlock(position, count);
-        if (!block)
-            block = fill(position, static_cast<size_t>(count));
-        block->lastUse = ++uses_;
-        return failure_ ? nullptr : block->bytes.get() + (position - block->from);
+        // Most reads fall in the block read from last: it is looked at first.
+        const Block& last = blocks_[last_];
+        if (last.size && position >= last.from && position + count <= last.from + last.size)
+            return last.bytes.get() + (position - last.from);
+        return atOtherBlock(position, count);
     }
 
 private:
@@ -1166,6 +1241,25 @@ private:
         size_t size = 0;
         UInt64 lastUse = 0;
     };
+
+    // The bytes from a block other than the last one read from, read from the file unless held.
+    // Once a read fails no block is held, so that nothing more is lent.
+    const UInt8* atOtherBlock(UInt64 position, UInt64 count)
+    {
+        if (failure_)
+            return nullptr;
+        Block* block = heldBlock(position, count);
+        if (!block)
+            block = fill(position, static_cast<size_t>(count));
+        if (failure_) {
+            for (Block& held : blocks_)
+                held.size = 0;
+            return nullptr;
+        }
+        block->lastUse = ++uses_;
+        last_ = static_cast<size_t>(block - blocks_.data());
+        return block->bytes.get() + (position - block->from);
+    }
 
     Block* heldBlock(UInt64 position, UInt64 count)
     {
@@ -1204,6 +1298,7 @@ private:
     off_t start_ = 0;   // where the property list starts in the file
     size_t size_ = 0;
     std::array<Block, kBlocks> blocks_;
+    size_t last_ = 0;   // the block read from last
     UInt64 uses_ = 0;
     const char* failure_ = nullptr;
 };
@@ -1302,6 +1397,11 @@ private:
     // apart), the first made of each: files may write a key or label name anew at each of its
     // millions of places.
     SharedByBytes strings_{kMostSharedValues};
+    struct NumberedOffset {
+        UInt64 number = ~UInt64(0);   // no object's
+        UInt64 offset = 0;
+    };
+    NumberedOffset lastOffset_;
     // Whether the object last answered is held by the reader's tables, so shared by whatever asks for it.
     bool lastShared_ = false;
     // By object number: how many references name it, counted up to 2.
@@ -1353,15 +1453,19 @@ private:
         return bytes;
     }
 
-    // The offset of the object; 0, which no object has, when the table cannot be read.
+    // The offset of the object; 0, which no object has, when the table cannot be read. An object
+    // is mostly looked at a few times in a row: the last offset read is kept.
     UInt64 offsetOf(UInt64 number)
     {
+        if (number == lastOffset_.number)
+            return lastOffset_.offset;
         const UInt8* entry = offsets_.at(tableOffset_ + number * offsetSize_, offsetSize_);
         if (!entry) {
             fail(offsets_.failure() ? offsets_.failure() : "damaged offset table");
             return 0;
         }
-        return bigEndian(entry, offsetSize_);
+        lastOffset_ = {number, bigEndian(entry, offsetSize_)};
+        return lastOffset_.offset;
     }
 
     // The marker byte of the object at the offset, which lies in the object area.

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -469,6 +470,84 @@ TEST(CFPropertyList, ShortTextsWrittenAgainReadAsOne)
     EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(root, 2), CFArrayGetValueAtIndex(root, 3)));
 }
 
+// Each distinct number, boolean, date and short text or data is written once and named from every
+// place it stands; integers, reals (bit by bit), booleans, dates, both encodings of text and data
+// stay apart, and a long text is written at each place.
+TEST(CFPropertyList, TheBinaryWriterWritesEachEqualShortLeafOnce)
+{
+    const UInt8 byte = '1';
+    const auto leaves = [&] {
+        return std::vector<CFRef<CFTypeRef>>{
+            CFRef<CFTypeRef>::retain(integer(1).get()), CFRef<CFTypeRef>::retain(real(1.0).get()),
+            CFRef<CFTypeRef>::retain(kCFBooleanTrue), CFRef<CFTypeRef>::retain(kCFBooleanFalse),
+            CFRef<CFTypeRef>::retain(integer(0).get()), CFRef<CFTypeRef>::retain(real(0.0).get()),
+            CFRef<CFTypeRef>::retain(real(-0.0).get()),
+            CFRef<CFTypeRef>::retain(real(std::numeric_limits<double>::quiet_NaN()).get()),
+            CFRef<CFTypeRef>::adopt(CFStringCreateWithUTF8("1")), CFRef<CFTypeRef>::adopt(CFStringCreateWithUTF8("\u00e9")),
+            CFRef<CFTypeRef>::adopt(CFDataCreate(nullptr, &byte, 1)), CFRef<CFTypeRef>::adopt(CFDateCreate(nullptr, 0.0)),
+            CFRef<CFTypeRef>::adopt(CFStringCreateWithUTF8(std::string(100, 'a')))};
+    };
+    constexpr CFIndex kShortLeaves = 12, kRounds = 3;
+    auto array = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+    const auto written = leaves();
+    for (CFIndex round = 0; round < kRounds; ++round)
+        for (const auto& leaf : round ? leaves() : written)
+            CFArrayAppendValue(array, leaf.get());
+    const std::string binary = textOf(write(array.get(), kCFPropertyListBinaryFormat_v1_0));
+    UInt64 objects = 0;
+    for (size_t at = binary.size() - 24; at < binary.size() - 16; ++at)
+        objects = objects << 8 | static_cast<UInt8>(binary[at]);
+    EXPECT_EQ(objects, static_cast<UInt64>(1 + kShortLeaves + kRounds));
+
+    const auto back = read(bytesData(binary));
+    ASSERT_TRUE(back);
+    const auto got = static_cast<CFArrayRef>(back.get());
+    ASSERT_EQ(CFArrayGetCount(got), kRounds * static_cast<CFIndex>(written.size()));
+    for (CFIndex n = 0; n < CFArrayGetCount(got); ++n) {
+        SCOPED_TRACE(n);
+        const CFTypeRef value = CFArrayGetValueAtIndex(got, n);
+        const CFTypeRef expected = written[static_cast<size_t>(n) % written.size()].get();
+        ASSERT_EQ(CFGetTypeID(value), CFGetTypeID(expected));
+        auto* number = dynamic_cast<const NSNumber*>(static_cast<const NSObject*>(value));
+        if (!number) {
+            EXPECT_TRUE(CFEqual(value, expected));
+            continue;
+        }
+        auto* expectedNumber = static_cast<const NSNumber*>(static_cast<const NSObject*>(expected));
+        EXPECT_EQ(number->kind(), expectedNumber->kind());
+        if (number->kind() == NSNumber::Kind::real)
+            EXPECT_EQ(std::bit_cast<UInt64>(number->doubleValue()), std::bit_cast<UInt64>(expectedNumber->doubleValue()));
+        else
+            EXPECT_EQ(number->longLongValue(), expectedNumber->longLongValue());
+    }
+}
+
+// Texts and data named from many places spell out no more than the reader takes from a file of
+// that size: written at 300,000 places, a text or data of 64 bytes is written again as often as
+// that needs, and the file reads back whole.
+TEST(CFPropertyList, SharedLeavesSpellOutNoMoreThanTheReaderTakes)
+{
+    const std::string bytes(64, 'a');
+    const std::pair<const char*, CFRef<CFTypeRef>> cases[] = {
+        {"ASCII text", CFRef<CFTypeRef>::adopt(CFStringCreateWithUTF8(bytes))},
+        {"UTF-16 text", CFRef<CFTypeRef>::adopt(CFStringCreateWithUTF8(std::string(31, 'x') + "\u00e9"))},   // 32 units
+        {"data", CFRef<CFTypeRef>::adopt(CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(bytes.data()), 64))},
+    };
+    constexpr CFIndex kPlaces = 300'000;
+    for (const auto& [what, leaf] : cases) {
+        SCOPED_TRACE(what);
+        auto array = adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks));
+        for (CFIndex n = 0; n < kPlaces; ++n)
+            CFArrayAppendValue(array, leaf.get());
+        const auto back = read(write(array.get(), kCFPropertyListBinaryFormat_v1_0));
+        ASSERT_TRUE(back);
+        const auto got = static_cast<CFArrayRef>(back.get());
+        ASSERT_EQ(CFArrayGetCount(got), kPlaces);
+        for (CFIndex n : {CFIndex(0), kPlaces / 2, kPlaces - 1})
+            EXPECT_TRUE(CFEqual(CFArrayGetValueAtIndex(got, n), leaf.get())) << n;
+    }
+}
+
 // A shared object is made once; the tree that the references spell out stays within what the
 // file's size allows, whether the result is mutable or not.
 TEST(CFPropertyList, SharedObjectsAreMadeOnlyAsOftenAsTheFileCouldHoldThem)
@@ -907,14 +986,14 @@ private:
 };
 
 // A document of several blocks of text, with every kind of markup, long texts and entities at
-// places the block boundaries cut through.
-std::string largeXML(size_t padding)
+// places the block boundaries cut through, in this many entries.
+std::string largeXML(size_t padding, int entries = 9000)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">" +
                       std::string(padding, ' ') + "<dict><key>rows</key><array>";
     std::mt19937 random(5);
-    for (int n = 0; n < 9000; ++n) {
+    for (int n = 0; n < entries; ++n) {
         xml += "<dict><key>name &amp; &#233;</key><string>" + std::string(random() % 40, 'x') + "&lt;&#x20AC;</string>";
         xml += "<!-- " + std::to_string(n) + " --><key>n</key><integer>" + std::to_string(random()) + "</integer>";
         xml += "<key>t</key><real>" + std::to_string(random() / 7.0) + "</real><key>c</key><string><![CDATA[a<b]]></string>";
@@ -1005,7 +1084,8 @@ TEST(CFPropertyList, MarkupEndsAndLongWhiteSpaceReadWhereverTheBlocksEnd)
 // position stands, with the arrays it streams read the same way.
 TEST(CFPropertyList, ABinaryFileReadsAsItsBytesFromWhereItStands)
 {
-    const std::string binary = textOf(write(read(bytesData(largeXML(3))).get(), kCFPropertyListBinaryFormat_v1_0));
+    // Twice the entries of the XML: the binary form writes each repeated key and text once.
+    const std::string binary = textOf(write(read(bytesData(largeXML(3, 18000))).get(), kCFPropertyListBinaryFormat_v1_0));
     ASSERT_GT(binary.size(), size_t(2) << 20);
     const auto whole = read(bytesData(binary));
     std::vector<CFIndex> live;
