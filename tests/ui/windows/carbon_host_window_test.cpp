@@ -368,10 +368,12 @@ TEST_F(CarbonHostWindow, DisplayingATimelineDrawsItsContentInsideANestOfDisabled
         registerHost(host, c.type);
         host->set_up_nswindow();
         calls.clear();
-        const SInt32 before = g_remember_DisableScreenUpdates;
+        // A drawn popup menu made and never tracked leaves its level (its tracking undoes it), and
+        // a nesting begun over 0.5 s ago is released by the next disable: start from none.
+        g_remember_DisableScreenUpdates = 0;
         host->displayIfNeeded();
-        EXPECT_EQ(calls, std::vector<std::string>{"draw at nest " + std::to_string(before + c.nest)}) << c.type;
-        EXPECT_EQ(g_remember_DisableScreenUpdates, before);
+        EXPECT_EQ(calls, std::vector<std::string>{"draw at nest " + std::to_string(c.nest)}) << c.type;
+        EXPECT_EQ(g_remember_DisableScreenUpdates, 0);
 
         // Shown, a view marked as needing display has the layer display the window before it paints.
         calls.clear();
