@@ -11,10 +11,15 @@
 #include "core/text/translation.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <new>
+#include <numeric>
 #include <utility>
 
 SInt32 g_MIN_TOTAL_COLOUR_FOR_BLACK_TEXT = 60000;
@@ -167,24 +172,77 @@ void row_struct::append(std::unique_ptr<instance_STRUCT> record)
     instances_.push_back(std::move(record));
 }
 
+namespace {
+
+// A start and the record's place before the sort.
+struct KeyedPlace {
+    std::uint64_t key;   // orders as the starts do, equal for equal starts
+    std::size_t place;
+};
+
+// The start as an unsigned number in the same order: the sign bit set on a positive start, every
+// bit flipped on a negative one, both zeros alike. Not for a NaN.
+std::uint64_t orderKey(double start)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(start + 0.0);
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    return bits & kSign ? ~bits : bits | kSign;
+}
+
+// Sorts by key, equal keys in their order, a byte of the key at a time from the lowest (bytes all
+// keys share are skipped): linear in the number of places, where a comparison sort grows with the
+// row's length. sorted has room for as many places.
+void radixSortByKey(std::vector<KeyedPlace>& places, std::vector<KeyedPlace>& sorted)
+{
+    constexpr int kBytes = sizeof(std::uint64_t);
+    std::array<std::array<std::size_t, 256>, kBytes> counts{};
+    for (const KeyedPlace& p : places) {
+        for (int b = 0; b < kBytes; ++b)
+            ++counts[b][(p.key >> (8 * b)) & 0xff];
+    }
+    for (int b = 0; b < kBytes; ++b) {
+        auto& at = counts[b];
+        if (at[(places.front().key >> (8 * b)) & 0xff] == places.size())
+            continue;
+        std::exclusive_scan(at.begin(), at.end(), at.begin(), std::size_t{0});
+        for (const KeyedPlace& p : places)
+            sorted[at[(p.key >> (8 * b)) & 0xff]++] = p;
+        places.swap(sorted);
+    }
+}
+
+}  // namespace
+
 void timeline::sortRecordsByStart(std::vector<std::unique_ptr<instance_STRUCT>>& records)
 {
     // The starts are read once into one array and sorted there, so that the sort does not read the
     // records, which lie apart, at every comparison.
-    std::vector<std::pair<double, std::size_t>> starts;
+    std::vector<KeyedPlace> places;
+    std::vector<KeyedPlace> scratch;
     std::vector<std::unique_ptr<instance_STRUCT>> sorted;
+    const auto byStart = [&] { std::ranges::stable_sort(records, {}, [](const auto& record) { return record->start_time; }); };
+    if (records.size() < 2)
+        return;
     try {
-        starts.resize(records.size());
+        places.resize(records.size());
+        scratch.resize(records.size());
         sorted.resize(records.size());
     } catch (const std::bad_alloc&) {
-        std::ranges::stable_sort(records, {}, [](const auto& record) { return record->start_time; });
+        byStart();
         return;
     }
+    for (std::size_t n = 0; n < records.size(); ++n) {
+        const double start = records[n]->start_time;
+        // A NaN has no place in the order: the comparison sort decides as it always has.
+        if (std::isnan(start)) {
+            byStart();
+            return;
+        }
+        places[n] = {orderKey(start), n};
+    }
+    radixSortByKey(places, scratch);
     for (std::size_t n = 0; n < records.size(); ++n)
-        starts[n] = {records[n]->start_time, n};
-    std::ranges::stable_sort(starts, {}, &std::pair<double, std::size_t>::first);
-    for (std::size_t n = 0; n < records.size(); ++n)
-        sorted[n] = std::move(records[starts[n].second]);
+        sorted[n] = std::move(records[places[n].place]);
     records = std::move(sorted);
 }
 

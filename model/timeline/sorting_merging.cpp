@@ -103,6 +103,7 @@ public:
         }
     }
 
+    // Merges the times; the content is left to gather.
     void run()
     {
         std::vector<long> pairs(records_.size());
@@ -110,7 +111,34 @@ public:
             pairs[i] = static_cast<long>(i);
         while (!pairs.empty())
             pairs = pass(pairs);
-        gather();
+    }
+
+    // The survivors lie apart in memory, and what they absorbed apart from them: their content is
+    // asked for ahead, in the order it is read (each survivor, then its chain).
+    void gather()
+    {
+        std::vector<long> survivors;
+        std::vector<const instance_STRUCT*> read;
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            if (!alive_[i] || absorbedNext_[i] == kNone)
+                continue;
+            survivors.push_back(static_cast<long>(i));
+            for (long n = static_cast<long>(i); n != kNone; n = absorbedNext_[n])
+                read.push_back(records_[n]);
+        }
+        std::size_t at = 0;
+        const auto recordAhead = [&](std::size_t ahead) { return at + ahead < read.size() ? read[at + ahead] : nullptr; };
+        std::vector<const instance_STRUCT*> absorbed;
+        for (const long survivor : survivors) {
+            absorbed.clear();
+            for (long n = survivor; n != kNone; n = absorbedNext_[n], ++at) {
+                timeline::prefetchContentAhead<true>(recordAhead);
+                if (n != survivor)
+                    absorbed.push_back(records_[n]);
+            }
+            timeline::appendVisibleLabels(absorbed, *records_[survivor], noDuplicateLabels_);
+            timeline::appendFreeTexts(absorbed, *records_[survivor]);
+        }
     }
 
 private:
@@ -152,34 +180,6 @@ private:
     {
         absorbedNext_[absorbedLast_[survivor]] = absorbed;
         absorbedLast_[survivor] = absorbedLast_[absorbed];
-    }
-
-    // The survivors lie apart in memory, and what they absorbed apart from them: their content is
-    // asked for ahead, in the order it is read (each survivor, then its chain).
-    void gather()
-    {
-        std::vector<long> survivors;
-        std::vector<const instance_STRUCT*> read;
-        for (std::size_t i = 0; i < records_.size(); ++i) {
-            if (!alive_[i] || absorbedNext_[i] == kNone)
-                continue;
-            survivors.push_back(static_cast<long>(i));
-            for (long n = static_cast<long>(i); n != kNone; n = absorbedNext_[n])
-                read.push_back(records_[n]);
-        }
-        std::size_t at = 0;
-        const auto recordAhead = [&](std::size_t ahead) { return at + ahead < read.size() ? read[at + ahead] : nullptr; };
-        std::vector<const instance_STRUCT*> absorbed;
-        for (const long survivor : survivors) {
-            absorbed.clear();
-            for (long n = survivor; n != kNone; n = absorbedNext_[n], ++at) {
-                timeline::prefetchContentAhead<true>(recordAhead);
-                if (n != survivor)
-                    absorbed.push_back(records_[n]);
-            }
-            timeline::appendVisibleLabels(absorbed, *records_[survivor], noDuplicateLabels_);
-            timeline::appendFreeTexts(absorbed, *records_[survivor]);
-        }
     }
 
     void unlink(long position)
@@ -273,15 +273,22 @@ void Time_Line__::mergeOverlapping(row_struct& row, bool noDuplicateLabels)
         if (!instance->is_deleted())
             live.push_back(instance.get());
     }
-    MergePasses(live, noDuplicateLabels).run();
+    MergePasses passes(live, noDuplicateLabels);
+    passes.run();
     // Each pass ends with the row sorted again: the merged-away instances go to the end. No live
     // instance starts as late as a deleted one, so moving the deleted ones after the live ones, in
     // their order, leaves the order a stable sort gives when the live ones still lie in order.
+    // The row is put in order and looked over while the passes have its records at hand, before
+    // the content of the merged ones is read: the labels do not change the order.
     auto slots = std::move(row.instances_);
     std::ranges::stable_partition(slots, [](const auto& instance) { return !instance->is_deleted(); });
     if (!timeline::sortedByStart(slots))
         timeline::sortRecordsByStart(slots);
     row.setOrder(std::move(slots));
+    const bool sortedOut = firstNotSortedOut(row.instances_.cbegin(), row.instances_.cend()) == row.instances_.cend();
+    passes.gather();
+    if (sortedOut)
+        row.sorted_out_at_ = row.revision();
 }
 
 bool Time_Line__::Is_Row_Sorted_Out(SInt32 row) const

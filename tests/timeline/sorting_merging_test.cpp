@@ -3,7 +3,9 @@
 #include "model/timeline/instance_copying.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -241,6 +243,47 @@ TEST_F(TimelineTest, CompleteSortOutTidiesEveryRow)
     EXPECT_EQ(visibleTimes(1), (std::vector<std::pair<double, double>>{{0, 15}}));
     EXPECT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(3), 2);
     EXPECT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(2), 0);
+}
+
+// The sort by start leaves equal starts in their order, as a stable comparison sort does, for
+// starts of every kind: ties, both zeros, negative, deleted and infinite starts, many sharing most
+// of their bytes, and a NaN (whose place the comparison sort decides).
+TEST_F(TimelineTest, SortByStartOrdersAsAStableComparisonSort)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Starts {
+        const char* name;
+        std::function<double(std::mt19937&, int)> start;
+    };
+    const std::vector<Starts> kinds = {
+        {"spread", [](std::mt19937& r, int) { return std::uniform_real_distribution<double>(0, 20000)(r); }},
+        {"few values", [](std::mt19937& r, int) { return static_cast<double>(std::uniform_int_distribution<int>(0, 5)(r)); }},
+        {"both zeros and negatives",
+         [](std::mt19937& r, int) { return std::array{0.0, -0.0, -1.5, -1e300, 1e-310, -1e-310}[r() % 6]; }},
+        {"deleted among live",
+         [](std::mt19937& r, int i) { return i % 7 == 0 ? kInstanceDeletedTime + (r() % 3) : std::uniform_real_distribution<double>(0, 90)(r); }},
+        {"infinities", [inf](std::mt19937& r, int) { return std::array{inf, -inf, 1.0, 0.0}[r() % 4]; }},
+        {"close together", [](std::mt19937& r, int) { return 1000.0 + (r() % 64) * std::numeric_limits<double>::epsilon() * 1000; }},
+        {"a NaN", [nan](std::mt19937& r, int i) { return i == 17 ? nan : static_cast<double>(r() % 50); }},
+    };
+    std::mt19937 random(20270101);
+    for (const Starts& kind : kinds) {
+        for (const int n : {2, 3, 40, 700}) {
+            rows(1);
+            std::vector<const instance_STRUCT*> expected;
+            for (int i = 0; i < n; ++i) {
+                ASSERT_GT(add(1, 1, 2), 0);
+                record(1, i + 1).start_time = kind.start(random, i);
+                expected.push_back(&record(1, i + 1));
+            }
+            std::ranges::stable_sort(expected, {}, &instance_STRUCT::start_time);
+            timeline.Sort_Row_Instances_by_start_time(1);
+            for (int i = 0; i < n; ++i)
+                ASSERT_EQ(&record(1, i + 1), expected[i]) << kind.name << ", " << n << " instances, slot " << i + 1;
+            timeline.Dispose_Row(1);
+        }
+    }
 }
 
 // A merge can leave its survivor touching a neighbour it was not next to (the merged-away instance
