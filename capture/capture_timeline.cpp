@@ -174,13 +174,26 @@ WindowRef openPackageTimeline(const std::string& package)
     return opened->windowRef_();
 }
 
-// The timeline of the window; none for the window of a released capture target, whose reference
-// may since belong to another window.
+// Whether a capture under way released the timeline of that window, whose reference may since
+// belong to another window.
+bool releasedTargetWindow(WindowRef window)
+{
+    return g_CAPTURING_HD && g_target && g_target->released && window == g_target->window;
+}
+
 Time_Line__* timelineOf(WindowRef window)
 {
-    if (g_target && g_target->released && window == g_target->window)
+    if (releasedTargetWindow(window))
         return nullptr;
     return window && Window_Exists(window) ? Class_TiLi(window) : nullptr;
+}
+
+// A new capture takes the place of one whose timeline was released: the windows it opens may
+// have that timeline's reference.
+void forgetReleasedTarget()
+{
+    if (g_target && g_target->released)
+        g_target.reset();
 }
 
 QTMovie* sourceMovieOf(Time_Line__& timeline)
@@ -509,7 +522,7 @@ std::optional<FSRef> capturePackageReference(const std::string& package)
 
 bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline)
 {
-    return timeline && g_target && timelineOf(g_target->window) == timeline;
+    return timeline && g_CAPTURING_HD && g_target && timelineOf(g_target->window) == timeline;
 }
 
 SInt32 KQIfCapturingWithoutATimeline(NSWindow* window)
@@ -523,6 +536,7 @@ SInt32 KQIfCapturingWithoutATimeline(NSWindow* window)
 WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
 {
     g_CAPTURING_HD__is_finishing_up_now = 0;
+    forgetReleasedTarget();
     const std::string path = existingPackage(package);
     if (path.empty())
         return nullptr;
@@ -549,6 +563,7 @@ WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
 WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
 {
     MOVIE__Stop_All_Movies(0);
+    forgetReleasedTarget();
     const std::string path = existingPackage(package);
     if (path.empty())
         return nullptr;

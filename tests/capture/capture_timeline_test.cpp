@@ -163,6 +163,7 @@ TEST_F(CaptureTimelineTest, TheFirstPartGivesTheTimelineWindowItsUsualPlaceAndSi
     const Timeline_Window_State& bands = timeline->window_state();
     EXPECT_GE(content.bottom - content.top, 10 * bands.row_height + bands.header_height);
     EXPECT_GT(content.top, movie.bottom);
+    g_CAPTURING_HD = 0;   // left uncompleted: the timeline closes as once no capture runs
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 
@@ -649,6 +650,7 @@ TEST_F(CaptureTimelineTest, TheTerminationMakesTheAppenderWhoseTimerEndsOnceNoPa
     EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 1);   // resize
     EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 1);   // show the timeline
     EXPECT_EQ(appender->do_Staged_procedures_other_than_add_movie_parts(), 0);
+    g_CAPTURING_HD = 0;   // left uncompleted: the timeline closes as once no capture runs
     TIMELINE__Close_Window_with_Save_Check(window);
 }
 
