@@ -1,6 +1,7 @@
 #include "app/timeline_services.h"
 
 #include "app/event_sending.h"
+#include "capture/capture_timeline.h"
 #include "capture/older/grabber_window.h"
 #include "capture/recorder_entry.h"
 #include "core/time.h"
@@ -14,7 +15,9 @@
 void registerTimelineServices()
 {
     TimelineServices& timeline = timelineServices();
-    timeline.captureRecordsInto = [](const Time_Line__* recorded) { return RECORDER__timeline_is_capturing(recorded); };
+    timeline.captureRecordsInto = [](const Time_Line__* recorded) { return CAPTURE_HD__Timeline_is_capture_target(recorded); };
+    timeline.captureWindow = RECORDER__window;
+    timeline.releaseCapture = CAPTURE_HD__Release_Capture_Target;
     // The user moves the mouse over a timeline, right-clicks or scrolls.
     timeline.userBusy = [] {
         const double now = Secs();

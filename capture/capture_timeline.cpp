@@ -107,6 +107,7 @@ struct CaptureTarget {
     bool withoutTimelineUpdates = false;   // parts reach the timeline only at completion
     bool appending = false;                // the timeline held a recording before this capture
     bool placedBesideMovie = false;        // the zoom-layout flags were set with the first addition
+    bool released = false;                 // the timeline window closed: the capture holds no timeline
     double captureWidth = 0;               // the picture size of the capture; 0 until a part shows it
     double captureHeight = 0;
 };
@@ -158,9 +159,41 @@ WindowRef openTimelineWindow(const fs::path& file)
     return found;
 }
 
+// The window of the package's timeline "<package name>.TLcodes", found open or opened with its
+// movie; null when it cannot be opened.
+WindowRef openPackageTimeline(const std::string& package)
+{
+    const fs::path timelineFile = fs::path(package) / (fs::path(package).stem().string() + ".TLcodes");
+    if (WindowRef open = openTimelineWindow(timelineFile))
+        return open;
+    FSRef file{};
+    NSWindow* opened = nullptr;
+    if (FILE__Copy_NSString_to_FSRef(timelineText(timelineFile.string()).get(), &file) != 0 ||
+        Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 0, &opened) != 0 || !opened)
+        return nullptr;
+    return opened->windowRef_();
+}
+
+// Whether a capture under way released the timeline of that window, whose reference may since
+// belong to another window.
+bool releasedTargetWindow(WindowRef window)
+{
+    return g_CAPTURING_HD && g_target && g_target->released && window == g_target->window;
+}
+
 Time_Line__* timelineOf(WindowRef window)
 {
+    if (releasedTargetWindow(window))
+        return nullptr;
     return window && Window_Exists(window) ? Class_TiLi(window) : nullptr;
+}
+
+// A new capture takes the place of one whose timeline was released: the windows it opens may
+// have that timeline's reference.
+void forgetReleasedTarget()
+{
+    if (g_target && g_target->released)
+        g_target.reset();
 }
 
 QTMovie* sourceMovieOf(Time_Line__& timeline)
@@ -489,17 +522,21 @@ std::optional<FSRef> capturePackageReference(const std::string& package)
 
 bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline)
 {
-    return timeline && g_target && timelineOf(g_target->window) == timeline;
+    return timeline && g_CAPTURING_HD && g_target && timelineOf(g_target->window) == timeline;
 }
 
 SInt32 KQIfCapturingWithoutATimeline(NSWindow* window)
 {
-    return window && g_target && g_target->withoutTimelineUpdates && window->windowRef_() == g_target->window ? 1 : 0;
+    return window && g_target && !g_target->released && g_target->withoutTimelineUpdates &&
+                   window->windowRef_() == g_target->window
+               ? 1
+               : 0;
 }
 
 WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
 {
     g_CAPTURING_HD__is_finishing_up_now = 0;
+    forgetReleasedTarget();
     const std::string path = existingPackage(package);
     if (path.empty())
         return nullptr;
@@ -526,18 +563,11 @@ WindowRef CAPTURE_HD__Prepare_Empty_Timeline(const FSRef* package)
 WindowRef CAPTURE_HD__Open_Timeline__for_Appending(const FSRef* package)
 {
     MOVIE__Stop_All_Movies(0);
+    forgetReleasedTarget();
     const std::string path = existingPackage(package);
     if (path.empty())
         return nullptr;
-    const fs::path timelineFile = fs::path(path) / (fs::path(path).stem().string() + ".TLcodes");
-    WindowRef window = openTimelineWindow(timelineFile);
-    FSRef file{};
-    NSWindow* opened = nullptr;
-    if (!window && (FILE__Copy_NSString_to_FSRef(timelineText(timelineFile.string()).get(), &file) != 0 ||
-                    Open_A_Complete_TIMELINE_and_MOVIE_from_FILE(&file, 0, &opened) != 0 || !opened))
-        return nullptr;
-    if (!window)
-        window = opened->windowRef_();
+    const WindowRef window = openPackageTimeline(path);
     Time_Line__* timeline = timelineOf(window);
     if (!timeline || !sourceMovieOf(*timeline))
         return nullptr;
@@ -816,13 +846,45 @@ void takeInWholeRecording(WindowRef timelineWindow, const FSRef* package)
         SetMovieActive(movie->quickTimeMovie(), true);
 }
 
+// A released capture completes in the package's timeline, opened again as saved when it was
+// released; the parts recorded since then are added to it as parts that had not arrived.
+WindowRef reopenReleasedTimeline(const std::string& package)
+{
+    const WindowRef window = openPackageTimeline(package);
+    g_target->window = window;
+    g_target->released = false;
+    Time_Line__* timeline = timelineOf(window);
+    if (timeline && !timeline->c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING())
+        timeline->set_c_TIMELINE_SHARE__CAPTURE_HD__Array_of_URLs_movie_parts_for_timeline_SHARING(
+            CFRef<CFMutableArrayRef>::adopt(CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks)));
+    CAPTURE_HD__Set_Capture_Target_Window(window);
+    return window;
+}
+
 }  // namespace
+
+void CAPTURE_HD__Release_Capture_Target(const Time_Line__* timeline)
+{
+    if (!CAPTURE_HD__Timeline_is_capture_target(timeline))
+        return;
+    Time_Line__& target = *timelineOf(g_target->window);
+    if (QTMovie* movie = sourceMovieOf(target))
+        saveProgress(g_target->window, *movie);
+    markListedPartsFinished(target);
+    g_target->released = true;
+    stopObservingEdits();
+    CAPTURE_HD__Set_Capture_Target_Window(nullptr);
+    if (g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef == g_target->window)
+        g_CAPTURE_HD__signal_write_out_timeline_share_data_WRef = nullptr;
+}
 
 SInt32 CAPTURE_HD__Capture_Completed__MAIN(const FSRef* package, WindowRef timelineWindow)
 {
     g_CAPTURING_HD__is_finishing_up_now = 1;
-    WindowRef completing = showCompletingMessage(timelineWindow);
     const std::string path = pathOf(package);
+    if (g_target && g_target->released)
+        timelineWindow = reopenReleasedTimeline(path);
+    WindowRef completing = showCompletingMessage(timelineWindow);
     if (g_target && g_target->withoutTimelineUpdates)
         takeInWholeRecording(timelineWindow, package);
     else

@@ -93,8 +93,14 @@ std::optional<FSRef> capturePackageReference(const std::string& package);
 // A file URL of the path.
 CFRef<CFURLRef> captureFileURL(const std::string& path, bool folder);
 
-// Whether the timeline is the target of a running capture.
+// Whether the timeline is the target of a running capture: from its preparing or opening until its
+// completion, unless released.
 bool CAPTURE_HD__Timeline_is_capture_target(const Time_Line__* timeline);
+// Lets the target timeline go before its window closes while the capture still runs: the timeline
+// and its movie are saved into the package as they are and the capture touches that timeline and
+// window no more, while the recording goes on into the package. Its completion opens the
+// package's timeline again and adds the parts recorded since. Nothing for another timeline.
+void CAPTURE_HD__Release_Capture_Target(const Time_Line__* timeline);
 // 1 when the window's timeline captures without timeline updates: prepared while the Capture
 // preference "show_TIMELINE_during_capture" was off, it stays hidden with an inactive movie, takes
 // no part while recording and gets them all at completion; else 0.

@@ -3,6 +3,7 @@
 #include "capture/services.h"
 #include "capture/capture_package.h"
 #include "capture/recorder_window_controller.h"
+#include "model/capture/recorder_state.h"
 #include "core/files/dictionary_files.h"
 #include "platform/appkit/services/file_data.h"
 #include "platform/cf/plist.h"
@@ -26,9 +27,12 @@ bool records(const KQRecorderWindowController& recorder)
     return recorder.recorderManager() && recorder.recorderManager()->isRecording();
 }
 
+// A recorder whose timeline window closed during its recording (its capture released the timeline)
+// records into no timeline, whichever window has that reference since.
 bool recordsInto(const KQRecorderWindowController& recorder, const Time_Line__* timeline)
 {
-    return records(recorder) && (!timeline || Class_TiLi(recorder.timelineWindow()) == timeline);
+    return records(recorder) && (!timeline || (recorder.timelineWindow() == CAPTURE_HD__Get_Capture_Target_Window() &&
+                                               Class_TiLi(recorder.timelineWindow()) == timeline));
 }
 
 }  // namespace

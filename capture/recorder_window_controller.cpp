@@ -12,6 +12,7 @@
 #include "capture/recorder_panel.h"
 #include "model/capture/recorder_state.h"
 #include "core/files/file_paths.h"
+#include "core/flags.h"
 #include "core/text/translation.h"
 #include "core/window_types.h"
 #include "moviemaking/export/export_queue.h"
@@ -533,7 +534,9 @@ void KQRecorderWindowController::updateTimelineWithMovieURL(const std::string& p
     const SInt32 packagePart = static_cast<SInt32>(number + contents_.existingMovieCount);
     if (packagePart == 1 && Quillmatch_Preferences::bool_forPane_withKey(CFSTR("Timeline"), CFSTR("use_timecode_for_capturing")))
         dispatch_async_main([window = timelineWindow_] {
-            if (Time_Line__* timeline = IsValidWindowPtr(window) ? Class_TiLi(window) : nullptr) {
+            // A timeline released by the capture meanwhile is no longer this window's.
+            const bool released = g_CAPTURING_HD && window != CAPTURE_HD__Get_Capture_Target_Window();
+            if (Time_Line__* timeline = !released && IsValidWindowPtr(window) ? Class_TiLi(window) : nullptr) {
                 timeline->set_timecode_draw_time_for_movie_time(1);
                 NSWindow::fromWindowRef(window)->display();
             }

@@ -157,6 +157,13 @@ protected:
     // A test that prepares a capture's timeline and closes it without completing the capture leaves
     // the capture under way: the next test starts with none.
     void TearDown() override { g_CAPTURING_HD = 0; }
+    // The timeline of a capture that is not completed closes as once no capture runs; while one
+    // runs, its close would wait for the capture to end.
+    static void closeLeavingTheCapture(WindowRef window)
+    {
+        g_CAPTURING_HD = 0;
+        TIMELINE__Close_Window_with_Save_Check(window);
+    }
 
     fs::path parts() const { return package_ / "MOVIE DATA folder"; }
     CFRef<CFURLRef> packageURL() const { return captureFileURL(package_.string(), true); }
@@ -402,7 +409,7 @@ TEST_F(CapturedMovieTest, LivePartsShowAtTheCaptureSizeAndReachTheParallelCopy)
     EXPECT_EQ(Class_TiLi(window)->window_state().c_place_beside_movie, 0) << "the first part's resize is over";
     EXPECT_EQ(source->c_movie_width, 213) << "the movie window fits the first part";
     EXPECT_EQ(source->c_movie_height, 120);
-    TIMELINE__Close_Window_with_Save_Check(window);
+    closeLeavingTheCapture(window);
 }
 
 // A first part wider than 500 pixels shows halved until it is not, and its window fits it.
@@ -427,7 +434,7 @@ TEST_F(CapturedMovieTest, AWideFirstPartShowsHalvedUntilItIsAtMost500PixelsWide)
     EXPECT_EQ(box.right - box.left, 320);
     EXPECT_EQ(box.bottom - box.top, 180);
     EXPECT_EQ(firstVideoTrackSize(source->qt_movie->quickTimeMovie()).width, 1280) << "the pictures keep the capture size";
-    TIMELINE__Close_Window_with_Save_Check(window);
+    closeLeavingTheCapture(window);
 }
 
 // A capture's timeline kept elsewhere is saved there at completion and then inside the package,
@@ -534,7 +541,7 @@ TEST_F(CapturedMovieTest, AFullScreenCopyOfTheMovieGetsEachPartOnce)
     EXPECT_NEAR(seconds(shown->duration()), seconds(own.duration()), 0.002);
     EXPECT_EQ(firstVideoTrackSize(shown->quickTimeMovie()).width, firstVideoTrackSize(own.quickTimeMovie()).width);
     KQExitFullScreenMode();
-    TIMELINE__Close_Window_with_Save_Check(window);
+    closeLeavingTheCapture(window);
 }
 
 
@@ -559,7 +566,7 @@ TEST_F(CapturedMovieTest, APresentationBegunAfterAPartGetsOnlyTheLaterParts)
     testsupport::runUntil([] { return false; }, kFullScreenPartDelaySeconds + 0.5);
     EXPECT_NEAR(seconds(shown->duration()), lengths_[0] + lengths_[1], 0.041) << "each part once";
     KQExitFullScreenMode();
-    TIMELINE__Close_Window_with_Save_Check(window);
+    closeLeavingTheCapture(window);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "model/timeline/instance.h"
 #include "model/timeline/rows.h"
 #include "model/timeline/time_line.h"
+#include "timeline/window/services.h"
 #include "timeline/window/timeline_window.h"
 #include "ui/windows/window_timeline.h"
 
@@ -983,6 +984,150 @@ TEST_F(RecorderWindowTest, TheProportionRowsReachTheCaptureWindowInFront)
     window->window()->close();
     EXPECT_FALSE(RECORDER__scalePreview(4));   // no recorder in front: the movie rows act
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(CFSTR("KQRecorderDeviceSettings"));
+}
+
+// The recording's timeline, shown after its first parts with an instance coded, and its recorder.
+struct RecordingIntoATimeline {
+    KQRecorderWindowController* recorder;
+    WindowRef window;
+    Time_Line__* timeline;
+};
+
+class ClosingTheRecordingsTimeline : public RecorderWindowTest {
+protected:
+    std::optional<RecordingIntoATimeline> record(const fs::path& package, SInt32 parts)
+    {
+        KQRecorderWindowController* recorder = open({{pacedCamera(), "Test camera", true, true}});
+        if (!recorder)
+            return std::nullopt;
+        ZBRecorderManager& manager = ZBRecorderManager::defaultManager();
+        manager.session()->movieFileOutput().setCompression({"ultrafast", 0, 64000});
+        manager.setMoviePartDuration(1.0);
+        testsupport::scriptedPrompts().queueSavePanelAnswer({true, package.string()});
+        recorder->toggleRecording(nullptr);
+        Time_Line__* timeline = Class_TiLi(recorder->timelineWindow());
+        if (!timeline || !testsupport::runUntil([&] { return timeline->movie_parts_in_timeline_count() >= parts; }, 120))
+            return std::nullopt;
+        timeline->Add_Instance(timeline->Add_Row(), 0.5, 1.0, 0, 0);
+        SelectWindow(recorder->timelineWindow());
+        return RecordingIntoATimeline{recorder, recorder->timelineWindow(), timeline};
+    }
+    static bool completed() { return testsupport::runUntil([] { return g_CAPTURING_HD == 0; }, 120); }
+    // The package holds the whole recording, complete: its timeline's movie is as long as what was
+    // recorded, with the instance coded into it.
+    static void expectWholeRecording(const fs::path& package, const Time_Line__& timeline, double recorded)
+    {
+        EXPECT_EQ(shareValue(package, CFSTR("capture_completed")), 1);
+        const std::string name = package.stem().string();
+        EXPECT_TRUE(fs::is_regular_file(package / (name + ".TLcodes")));
+        EXPECT_TRUE(fs::is_regular_file(package / (name + ".playable.mov")));
+        EXPECT_NEAR(timeline.movie_duration(), recorded, 0.3);
+        ASSERT_EQ(timeline.Get_Number_of_rows(), 1);
+        EXPECT_EQ(timeline.Get_Number_of_VISIBLE_Instances_In_row(1), 1);
+    }
+};
+
+// With the capture window shown, neither the close of the recording's timeline nor a quit takes
+// it away: the analyst is sent to the capture window, and the recording goes on into the timeline.
+TEST_F(ClosingTheRecordingsTimeline, TheShownCaptureWindowComesForwardAndTheRecordingGoesOn)
+{
+    const fs::path package = folder_ / "Shown.WQpkg";
+    const std::optional<RecordingIntoATimeline> recording = record(package, 1);
+    ASSERT_TRUE(recording);
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    const struct {
+        const char* how;
+        std::function<void()> close;
+    } cases[] = {
+        {"close", [&] { EXPECT_EQ(timelineServices().closeWindow(recording->window), 0); }},
+        {"quit", [] { NSApp_terminate___Save_Handle_Files_At_Quit_Message(); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        prompts.reset();
+        SelectWindow(recording->window);
+        g_Done_so_QUIT = 1;
+        each.close();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.shown()[0].alert.messageText, "Capturing to this window.");
+        EXPECT_EQ(g_Done_so_QUIT, 0);
+        EXPECT_EQ(Class_TiLi(recording->window), recording->timeline);
+        EXPECT_TRUE(IsWindowVisible(recording->window));
+        EXPECT_EQ(FrontNonFloatingWindow(), recording->recorder->window()->windowRef_());
+        EXPECT_TRUE(recording->recorder->isRecording());
+    }
+    const SInt32 parts = recording->timeline->movie_parts_in_timeline_count();
+    EXPECT_TRUE(testsupport::runUntil([&] { return recording->timeline->movie_parts_in_timeline_count() > parts; }, 60));
+    RECORDER__stop_capture();
+    ASSERT_TRUE(completed());
+    expectWholeRecording(package, *recording->timeline, recording->recorder->movieDuration());
+}
+
+// Without a capture window in sight, a recording that ends while the close waits completes into the
+// timeline, and then the timeline closes without a word.
+TEST_F(ClosingTheRecordingsTimeline, ARecordingThatEndsDuringTheWaitCompletesThenTheTimelineCloses)
+{
+    const fs::path package = folder_ / "Ended.WQpkg";
+    const std::optional<RecordingIntoATimeline> recording = record(package, 1);
+    ASSERT_TRUE(recording);
+    recording->recorder->window()->orderOut();
+    recording->recorder->toggleRecording(nullptr);   // stops; the last part and completion follow
+    EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(recording->window), 1);
+    EXPECT_EQ(g_CAPTURING_HD, 0);
+    EXPECT_TRUE(testsupport::scriptedPrompts().shown().empty());
+    EXPECT_FALSE(IsValidWindowPtr(recording->window));
+    EXPECT_EQ(shareValue(package, CFSTR("capture_completed")), 1);
+    EXPECT_TRUE(fs::is_regular_file(package / "Ended.playable.mov"));
+}
+
+// Without a capture window in sight, a recording that runs on past the wait lets its timeline go,
+// saved: the timeline closes, and the recording goes on into the package, into no other timeline.
+// Its completion opens the package's timeline again with every part recorded; a later recording
+// starts as usual.
+TEST_F(ClosingTheRecordingsTimeline, ARecordingThatRunsOnLetsItsTimelineGoAndCompletesItAgain)
+{
+    const fs::path package = folder_ / "Closed.WQpkg";
+    const std::optional<RecordingIntoATimeline> recording = record(package, 2);
+    ASSERT_TRUE(recording);
+    platform::ScriptedPrompts& prompts = testsupport::scriptedPrompts();
+    recording->recorder->window()->orderOut();
+    g_Done_so_QUIT = 1;
+    EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(recording->window), 1);
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].alert.messageText, "No longer capturing to this window.");
+    EXPECT_EQ(g_Done_so_QUIT, 0);
+    EXPECT_FALSE(IsValidWindowPtr(recording->window));
+    EXPECT_TRUE(recording->recorder->isRecording());
+
+    NSWindow* host = nullptr;
+    const WindowRef otherWindow = Create_new_TIMELINE_Window(0, host);
+    Time_Line__* other = Class_TiLi(otherWindow);
+    const double recordedAtClose = recording->recorder->movieDuration();
+    ASSERT_TRUE(testsupport::runUntil([&] { return recording->recorder->movieDuration() > recordedAtClose + 2.5; }, 60));
+    EXPECT_FALSE(RECORDER__timeline_is_capturing(other));
+    EXPECT_FALSE(CAPTURE_HD__Timeline_is_capture_target(other));
+    EXPECT_EQ(CAPTURE_HD__Get_Capture_Target_Window(), nullptr);
+    recording->recorder->toggleRecording(nullptr);
+    ASSERT_TRUE(completed());
+
+    EXPECT_EQ(other->movie_parts_in_timeline_count(), 0);
+    EXPECT_EQ(other->Get_Number_of_rows(), 0);
+    const std::vector<Time_Line__*> open = testsupport::openTimelines();
+    const auto completedTimeline = std::ranges::find_if(open, [&](Time_Line__* each) { return each != other; });
+    ASSERT_NE(completedTimeline, open.end()) << "the package's timeline is open again";
+    expectWholeRecording(package, **completedTimeline, recording->recorder->movieDuration());
+    EXPECT_TRUE(IsWindowVisible((*completedTimeline)->window_ref()));
+
+    recording->recorder->window()->orderFront();
+    const fs::path later = folder_ / "Later.WQpkg";
+    prompts.queueSavePanelAnswer({true, later.string()});
+    recording->recorder->toggleRecording(nullptr);
+    Time_Line__* next = Class_TiLi(recording->recorder->timelineWindow());
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(testsupport::runUntil([&] { return next->movie_parts_in_timeline_count() >= 1; }, 60));
+    RECORDER__stop_capture();
+    ASSERT_TRUE(completed());
+    EXPECT_EQ(shareValue(later, CFSTR("capture_completed")), 1);
 }
 
 }  // namespace

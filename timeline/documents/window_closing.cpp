@@ -10,7 +10,9 @@
 #include "movie/movie_control.h"
 #include "moviewindow/source/source_movie_window.h"
 #include "moviewindow/window_groups.h"
+#include "platform/appkit/event_pump.h"
 #include "platform/appkit/views/window.h"
+#include "platform/cf/clock.h"
 #include "timeline/documents/auto_save.h"
 #include "timeline/documents/complete_opening.h"
 #include "timeline/documents/save_copy_sheet.h"
@@ -18,6 +20,8 @@
 #include "model/timeline/time_line.h"
 #include "ui/windows/window_timeline.h"
 #include "timeline/window/row_name_panel.h"
+#include "timeline/window/services.h"
+#include "ui/cursors.h"
 #include "ui/dialogs/alerts.h"
 #include "ui/dialogs/messages.h"
 #include "ui/windows/sheet_closing.h"
@@ -27,6 +31,8 @@
 namespace {
 
 constexpr int kMostQuitPasses = 3000;
+constexpr double kCaptureEndWaitSeconds = 10.0;
+constexpr double kCaptureEndWaitStepSeconds = 0.05;
 
 bool sg_checking = false;
 
@@ -44,6 +50,51 @@ void closeRowNamePanelOf(NSWindow* window)
         panel->nsWindow_nib->close();
 }
 
+void showMessageOn(const Time_Line__& timeline, ConstStr255Param text)
+{
+    g_MSG_position_centre_in_this_Window = timeline.window_ref();
+    Msg(text);
+    g_MSG_position_centre_in_this_Window = nullptr;
+}
+
+// Whether the capture into the timeline ends within the wait, the events handled one at a time
+// under the watch meanwhile.
+bool captureEndsWithin(const Time_Line__& timeline, double seconds)
+{
+    const TimelineServices& services = timelineServices();
+    const double until = platform::clock().uptimeSeconds() + seconds;
+    while (services.captureRecordsInto(&timeline) && platform::clock().uptimeSeconds() < until) {
+        Set_Watch_Cursor();
+        platform::eventPump().dispatchNextEvent(kCaptureEndWaitStepSeconds);
+    }
+    Set_Arrow_Cursor(0);
+    return !services.captureRecordsInto(&timeline);
+}
+
+// A timeline that a capture records into closes only once the capture lets it go: with a capture
+// window shown the analyst is sent there (false); otherwise the capture may end within the wait,
+// and one that does not releases the timeline, saved, and records on into its package.
+bool captureLetsGo(const Time_Line__& timeline)
+{
+    const TimelineServices& services = timelineServices();
+    if (!services.captureRecordsInto(&timeline))
+        return true;
+    if (NSWindow* capture = services.captureWindow()) {
+        if (capture->isMiniaturized())
+            capture->deminiaturize();
+        g_Done_so_QUIT = 0;
+        showMessageOn(timeline, PSTR("Capturing to this window."));
+        capture->makeKeyAndOrderFront();
+        return false;
+    }
+    if (!captureEndsWithin(timeline, kCaptureEndWaitSeconds)) {
+        g_Done_so_QUIT = 0;
+        showMessageOn(timeline, PSTR("No longer capturing to this window."));
+        services.releaseCapture(&timeline);
+    }
+    return true;
+}
+
 }  // namespace
 
 SInt32 Dispose_Time_Line_Window_With_Save_Dialog_Check(Time_Line__& timeline)
@@ -53,12 +104,12 @@ SInt32 Dispose_Time_Line_Window_With_Save_Dialog_Check(Time_Line__& timeline)
     if (timeline.being_combined() || timeline.window_state().c_opening_in_progress || sg_checking)
         return 0;
     if (timeline.databasing()) {
-        g_MSG_position_centre_in_this_Window = timeline.window_ref();
-        Msg(PSTR("Databasing from this timeline."));
-        g_MSG_position_centre_in_this_Window = nullptr;
+        showMessageOn(timeline, PSTR("Databasing from this timeline."));
         return 0;
     }
     const CheckGuard guard;
+    if (!captureLetsGo(timeline))
+        return 0;
     if (Movie movie = timeline.Get_Source_QuickTime_Movie())
         MOVIE__Stop(movie);
     if (timeline.changed_since_save()) {

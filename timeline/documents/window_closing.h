@@ -2,7 +2,11 @@
 //
 // - A timeline window closes only through its timeline's check
 //   (Dispose_Time_Line_Window_With_Save_Dialog_Check): a timeline being opened stays
-//   silently; otherwise its movie stops, the row name panel editing one of its rows closes and,
+//   silently; one that a capture records into stays while a capture window shows ("Capturing to
+//   this window.", the capture window comes forward, a quit stops), else the check waits up to
+//   10 s for the capture to end and then lets the capture release the timeline ("No longer
+//   capturing to this window.", a quit stops) and goes on. Then its movie stops, the row name
+//   panel editing one of its rows closes and,
 //   when it has unsaved changes (auto-save first, when that preference is on), the user is asked
 //   "Do you wish to save changes to '<title>'?" (Yes saves; No closes without saving; Cancel keeps
 //   the window and clears g_Done_so_QUIT, and so does a save that is cancelled or fails). Once the

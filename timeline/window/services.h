@@ -8,12 +8,19 @@
 
 #include <functional>
 
+class NSWindow;
 class Time_Line__;
 
 struct TimelineServices {
-    // Whether a capture records into the timeline (a timeline window brought back from minimising
-    // then keeps its movie window hidden); false until set.
+    // Whether a capture records into the timeline, from its start until its completion (a timeline
+    // window brought back from minimising then keeps its movie window hidden, and the timeline's
+    // window does not close); false until set.
     std::function<bool(const Time_Line__* timeline)> captureRecordsInto = [](const Time_Line__*) { return false; };
+    // The capture window shown, of any recorder; null when none shows (until set).
+    NSWindow* (*captureWindow)() = [] { return static_cast<NSWindow*>(nullptr); };
+    // The capture that records into the timeline lets it go, saved, so that its window can close
+    // while the recording goes on; nothing until set.
+    void (*releaseCapture)(const Time_Line__* timeline) = [](const Time_Line__*) {};
     // Whether the user is busy with the windows (a stacked share's poll then yields a tick); false
     // until set.
     std::function<bool()> userBusy = [] { return false; };

@@ -13,6 +13,9 @@
 #include "ui/windows/window_timeline.h"
 #include "timeline/window/all_timelines.h"
 #include "timeline/documents/window_closing.h"
+#include "timeline/window/services.h"
+#include "platform/cf/clock.h"
+#include "ui/cursors.h"
 #include "ui/windows/front_window_closing.h"
 #include "ui/windows/front_windows.h"
 
@@ -111,6 +114,125 @@ TEST_F(TimelineClosing, AtQuitACancelledQuestionStopsTheClosing)
     EXPECT_TRUE(timelineAlive());
     EXPECT_TRUE(host_->isVisible());
     EXPECT_EQ(prompts.shown().size(), 2u);
+}
+
+// A capture records into the timeline (as far as its close can tell, through the timeline
+// services), with a capture window of its own while one is shown; the clock moves only while the
+// close waits.
+class TimelineClosingDuringCapture : public TimelineClosing {
+protected:
+    TimelineClosingDuringCapture()
+    {
+        captureWindow_ = new NSWindow(NSMakeRect(300, 300, 320, 240), NSWindowStyleMaskTitled);
+        captureWindow_->orderFront();
+        SelectWindow(window_);
+        platform::setClock(&clock_);
+        s_capture = this;
+        TimelineServices& services = timelineServices();
+        services.captureRecordsInto = [](const Time_Line__* timeline) {
+            s_capture->watchShown_ |= g_current_cursor_shape == kThemeWatchCursor;
+            return timeline == s_capture->timeline_ && s_capture->clock_.uptimeSeconds() < s_capture->captureEnds_;
+        };
+        services.captureWindow = [] { return s_capture->captureShown_ ? s_capture->captureWindow_ : nullptr; };
+        services.releaseCapture = [](const Time_Line__* timeline) {
+            s_capture->released_.push_back(timeline);
+            s_capture->captureEnds_ = 0;
+        };
+    }
+    ~TimelineClosingDuringCapture() override
+    {
+        timelineServices() = saved_;
+        platform::setClock(nullptr);
+        s_capture = nullptr;
+        captureWindow_->close();
+    }
+    double waited() const { return clock_.uptimeSeconds() - kStart; }
+
+    static constexpr double kStart = 1000.0;
+    static inline TimelineClosingDuringCapture* s_capture = nullptr;
+    const TimelineServices saved_ = timelineServices();
+    platform::FakeClock clock_{kStart};
+    NSWindow* captureWindow_ = nullptr;
+    bool captureShown_ = true;
+    double captureEnds_ = 1e12;
+    bool watchShown_ = false;
+    std::vector<const Time_Line__*> released_;
+};
+
+// Shown, the capture window comes forward with the message, and the timeline stays as it was,
+// whether the analyst closes it or quits (the quit then stops).
+TEST_F(TimelineClosingDuringCapture, AShownCaptureWindowComesForwardAndTheTimelineStays)
+{
+    const struct {
+        const char* how;
+        std::function<void()> close;
+    } cases[] = {
+        {"close", [this] { WINDOW__Close_Dispose_Window(host_); }},
+        {"quit", [] { EXPECT_EQ(NSApp_terminate___Save_Handle_Files_At_Quit_Message(), 1); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        prompts.reset();
+        SelectWindow(window_);
+        ASSERT_EQ(FrontNonFloatingWindow(), window_);
+        g_Done_so_QUIT = 1;
+        each.close();
+        ASSERT_EQ(prompts.shown().size(), 1u);
+        EXPECT_EQ(prompts.shown()[0].alert.messageText, "Capturing to this window.");
+        EXPECT_EQ(g_Done_so_QUIT, 0);
+        EXPECT_TRUE(timelineAlive());
+        EXPECT_TRUE(host_->isVisible());
+        EXPECT_EQ(timeline_->Number_Code_Rows(), 3);
+        EXPECT_EQ(FrontNonFloatingWindow(), captureWindow_->windowRef_());
+        EXPECT_TRUE(released_.empty());
+        EXPECT_EQ(waited(), 0) << "no wait";
+    }
+}
+
+// Without a capture window the close waits, under the watch, for the capture to end: one that ends
+// within 10 s lets the close go on without a word; one that runs on is told and lets the timeline
+// go, and the close goes on while the quit in progress stops.
+TEST_F(TimelineClosingDuringCapture, WithoutACaptureWindowTheCloseWaitsForTheCaptureToEnd)
+{
+    const struct {
+        double captureEnds;
+        bool told;
+    } cases[] = {{3.0, false}, {60.0, true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.captureEnds);
+        if (!timelineAlive()) {
+            NSWindow* host = nullptr;
+            window_ = Create_new_TIMELINE_Window(0, host);
+            host_ = host;
+            ShowWindow(window_);
+            timeline_ = Class_TiLi(window_);
+        }
+        timeline_->set_changed_since_save(0);
+        prompts.reset();
+        released_.clear();
+        watchShown_ = false;
+        captureShown_ = false;
+        clock_ = platform::FakeClock(kStart);
+        captureEnds_ = kStart + each.captureEnds;
+        const Time_Line__* closing = timeline_;
+        g_Done_so_QUIT = 1;
+        EXPECT_EQ(TIMELINE__Close_Window_with_Save_Check(window_), 1);
+        EXPECT_FALSE(timelineAlive());
+        EXPECT_TRUE(watchShown_);
+        EXPECT_NE(g_current_cursor_shape, kThemeWatchCursor);
+        if (each.told) {
+            ASSERT_EQ(prompts.shown().size(), 1u);
+            EXPECT_EQ(prompts.shown()[0].alert.messageText, "No longer capturing to this window.");
+            EXPECT_EQ(released_, std::vector<const Time_Line__*>{closing});
+            EXPECT_NEAR(waited(), 10.0, 0.2);
+            EXPECT_EQ(g_Done_so_QUIT, 0);
+        } else {
+            EXPECT_TRUE(prompts.shown().empty());
+            EXPECT_TRUE(released_.empty());
+            EXPECT_NEAR(waited(), each.captureEnds, 0.2);
+            EXPECT_EQ(g_Done_so_QUIT, 1);
+        }
+    }
 }
 
 // A timeline opened from its file: its window shows the edited mark once it changes, and File >
