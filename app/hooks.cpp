@@ -29,8 +29,10 @@
 #include "app/window_focus_events.h"
 #include "capture/older/grabber_window.h"
 #include "capture/older/oldest_capture_window.h"
+#include "capture/recorder_entry.h"
 #include "codewindow/code_window_keys.h"
 #include "core/cocoa_extensions.h"
+#include "core/window_calls.h"
 #include "movie/movie_control.h"
 #include "movie/movie_saving.h"
 #include "moviemaking/export/export_list_window.h"
@@ -90,6 +92,10 @@ void setQuitSteps()
     };
     quit.closeKeypadConnection = [] { PALISADE_XL__Close_connection(); };
     quit.terminateCompanionProcess = KQPresentationExportHandler::terminatePresentationProcess;
+    quit.selectCaptureWindow = [] {
+        if (NSWindow* capture = RECORDER__window())
+            WINDOW__SelectWindow(capture, nullptr);
+    };
 }
 
 }  // namespace

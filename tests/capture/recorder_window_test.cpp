@@ -3,6 +3,7 @@
 // new part and stop, announcing each state; every recording goes into a capture package whose
 // timeline grows part by part while the analyst codes into it, and is completed at the end.
 #include "capture/recorder_window_controller.h"
+#include "app/quitting.h"
 
 #include "capture/capture_date.h"
 #include "capture/capture_package.h"
@@ -1131,3 +1132,18 @@ TEST_F(ClosingTheRecordingsTimeline, ARecordingThatRunsOnLetsItsTimelineGoAndCom
 }
 
 }  // namespace
+
+// A quit that no check refuses brings the capture window to the front first, where the analyst sees
+// the recorder the program leaves.
+TEST_F(RecorderWindowTest, AnAllowedQuitBringsTheCaptureWindowToTheFront)
+{
+    KQRecorderWindowController* recorder = open({{pacedCamera(), "Test camera", true, true}});
+    ASSERT_NE(recorder, nullptr);
+    auto* other = new NSWindow(NSMakeRect(300, 300, 200, 100), NSWindowStyleMaskTitled);
+    other->makeKeyAndOrderFront();
+    testsupport::runUntil([&] { return other->isKeyWindow(); }, 5);
+    ASSERT_FALSE(recorder->window()->isKeyWindow());
+    EXPECT_TRUE(KQCheckIfAppCanTerminate());
+    EXPECT_TRUE(testsupport::runUntil([&] { return recorder->window()->isKeyWindow(); }, 5));
+    other->close();
+}
