@@ -64,18 +64,27 @@ bool lacksPart(const QTMovie& copy, QTTime at, QTTimeRange range)
     return secondsIn(copy.duration()) < secondsIn(at) + secondsIn(range.duration) / 2;
 }
 
+// The number of a live window, which no later window takes (a later window may take its memory);
+// 0 for none.
+NSInteger numberOfLive(WindowRef window)
+{
+    const NSWindow* live = NSWindow::fromWindowRef(window);
+    return live ? live->windowNumber() : 0;
+}
+
 }  // namespace
 
 void KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie(WindowRef timelineWindow, QTTime at,
                                                                                QTTimeRange range, QTMovie* part)
 {
-    if (!timelineWindow || !part)
+    const NSInteger timelineNumber = numberOfLive(timelineWindow);
+    if (!timelineNumber || !part)
         return;
     NSTimer::scheduledTimerWithTimeInterval(kFullScreenPartDelaySeconds, false,
-                                            [timelineWindow, at, range, held = CFRef<QTMovie*>::retain(part)](NSTimer*) {
-        if (Window_Exists(timelineWindow))
-            KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovieOnMainQueue(timelineWindow, at, range,
-                                                                                                 held.get());
+                                            [timelineNumber, at, range, held = CFRef<QTMovie*>::retain(part)](NSTimer*) {
+        if (NSWindow* timeline = NSWindow::windowWithWindowNumber(timelineNumber))
+            KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovieOnMainQueue(timeline->windowRef_(), at,
+                                                                                                 range, held.get());
     });
 }
 
@@ -116,8 +125,9 @@ void KQCaptureHDUpdateTheFullScreenMovieWithTheSameMoviePartAddedToTimelineMovie
     sizeVideoTracksLike(shown->quickTimeMovie(), part->quickTimeMovie());
     NSTimer::scheduledTimerWithTimeInterval(
         kFullScreenPartDelaySeconds, false,
-        [fullScreen, at, range, closeToEnd, movie = CFRef<QTMovie*>::retain(shown), held = CFRef<QTMovie*>::retain(part)](NSTimer*) {
-            if (!Window_Exists(fullScreen) || !lacksPart(*movie, at, range))
+        [fullScreenNumber = fullScreen->windowNumber(), at, range, closeToEnd, movie = CFRef<QTMovie*>::retain(shown),
+         held = CFRef<QTMovie*>::retain(part)](NSTimer*) {
+            if (!NSWindow::windowWithWindowNumber(fullScreenNumber) || !lacksPart(*movie, at, range))
                 return;
             movie->insertSegmentOfMovie_timeRange_atTime(held.get(), range, movie->duration());
             if (closeToEnd && !MOVIE__Is_Movie_Close_To_end(movie->quickTimeMovie(), 0))

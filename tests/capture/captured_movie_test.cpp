@@ -17,6 +17,7 @@
 #include "moviewindow/fullscreen/full_screen_handover.h"
 #include "moviewindow/source/source_movie_window.h"
 #include "platform/appkit/views/window.h"
+#include "platform/cf/base.h"
 #include "movie/movie_box.h"
 #include "movie/movie_resize.h"
 #include "platform/media/capture/capture_session.h"
@@ -145,12 +146,7 @@ protected:
         ASSERT_GE(recordedParts_, 4) << "the recording of the test camera failed";
         testsupport::scriptedPrompts().reset();
         package_ = folder_.path() / "Match.WQpkg";
-        CapturePackageContents contents;
-        CapturePackageError error;
-        ASSERT_TRUE(captureCreatePackage(package_.string(), true, {160, 120}, {160, 120}, {160, 120}, {1280, 720}, 1400000000,
-                                         contents, error))
-            << error.description;
-        fs::copy(recording_->path() / "MOVIE DATA folder", parts(), fs::copy_options::recursive);
+        ASSERT_NO_FATAL_FAILURE(makePackage(package_));
         for (int n = 1; n <= recordedParts_; ++n)
             lengths_.push_back(pictureSeconds(parts() / partName(n)));
     }
@@ -165,6 +161,17 @@ protected:
         TIMELINE__Close_Window_with_Save_Check(window);
     }
 
+    // A capture package holding the recording's parts.
+    static void makePackage(const fs::path& package)
+    {
+        CapturePackageContents contents;
+        CapturePackageError error;
+        ASSERT_TRUE(captureCreatePackage(package.string(), true, {160, 120}, {160, 120}, {160, 120}, {1280, 720}, 1400000000,
+                                         contents, error))
+            << error.description;
+        fs::copy(recording_->path() / "MOVIE DATA folder", package / "MOVIE DATA folder", fs::copy_options::recursive);
+    }
+
     fs::path parts() const { return package_ / "MOVIE DATA folder"; }
     CFRef<CFURLRef> packageURL() const { return captureFileURL(package_.string(), true); }
     double recorded() const { return std::accumulate(lengths_.begin(), lengths_.end(), 0.0); }
@@ -177,6 +184,15 @@ protected:
         double duration = 0;
         return CAPTURE_HD__Update_Timeline_to_include_movie_part(
             window, &reference, part, captureFileURL((parts() / partName(part)).string(), false).get(), &duration, cutOfPrevious);
+    }
+
+    // Adds part 2 and waits until the copy the presentation plays has grown and, a delay later,
+    // every hand-over queued until then is over.
+    void addSecondPartAndWaitForItsHandOver(WindowRef window, const FSRef& reference, const QTMovie& shown) const
+    {
+        ASSERT_EQ(addPart(window, reference, 2), 1);
+        EXPECT_TRUE(testsupport::runUntil([&] { return seconds(shown.duration()) > lengths_[0] + 0.1; }, 6.0));
+        testsupport::runUntil([] { return false; }, kFullScreenPartDelaySeconds + 0.5);
     }
 
     static files_test::TemporaryFolder* recording_;
@@ -560,13 +576,46 @@ TEST_F(CapturedMovieTest, APresentationBegunAfterAPartGetsOnlyTheLaterParts)
     ASSERT_NE(presentation, nullptr);
     QTMovie* shown = Movie_Display_State_of_Window(presentation)->qt_Movie_MD.get();
     EXPECT_NEAR(seconds(shown->duration()), lengths_[0], 0.041) << "the copy holds the first part";
-    ASSERT_EQ(addPart(window, *reference, 2), 1);
-    EXPECT_TRUE(testsupport::runUntil([&] { return seconds(shown->duration()) > lengths_[0] + 0.1; }, 6.0));
-    // Both parts' hand-overs are over a delay after the copy first grew.
-    testsupport::runUntil([] { return false; }, kFullScreenPartDelaySeconds + 0.5);
+    ASSERT_NO_FATAL_FAILURE(addSecondPartAndWaitForItsHandOver(window, *reference, *shown));
     EXPECT_NEAR(seconds(shown->duration()), lengths_[0] + lengths_[1], 0.041) << "each part once";
     KQExitFullScreenMode();
     closeLeavingTheCapture(window);
+}
+
+// The parts a capture's timeline took just before the capture ended and the timeline closed are
+// handed to no presentation of the capture opened next, whose timeline window may take the closed
+// one's place in memory.
+TEST_F(CapturedMovieTest, AClosedTimelinesPartsReachNoPresentationOfTheNextCapture)
+{
+    const ScopedPreference timelineShown{CFSTR("Capture"), CFSTR("show_TIMELINE_during_capture"), true};
+    {
+        NSAutoreleasePool pool;   // drained, as after the event that closes the window
+        const std::optional<FSRef> closedReference = capturePackageReference(package_.string());
+        ASSERT_TRUE(closedReference);
+        WindowRef closed = CAPTURE_HD__Prepare_Empty_Timeline(&*closedReference);
+        ASSERT_NE(closed, nullptr);
+        for (int n = 1; n <= recordedParts_; ++n)
+            ASSERT_EQ(addPart(closed, *closedReference, n), 1) << "part " << n;
+        CAPTURE_HD__Capture_Completed__MAIN(&*closedReference, closed);
+        TIMELINE__Close_Window_with_Save_Check(closed);
+    }
+
+    package_ = folder_.path() / "Next.WQpkg";
+    ASSERT_NO_FATAL_FAILURE(makePackage(package_));
+    const std::optional<FSRef> reference = capturePackageReference(package_.string());
+    ASSERT_TRUE(reference);
+    WindowRef window = CAPTURE_HD__Prepare_Empty_Timeline(&*reference);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(addPart(window, *reference, 1), 1);
+    QTMovie& own = *Class_TiLi(window)->Get_Source_Movie_Class()->qt_movie;
+    WindowRef presentation = FULL_SCREEN__Present_Movie(&own, nullptr, 0);
+    ASSERT_NE(presentation, nullptr);
+    QTMovie* shown = Movie_Display_State_of_Window(presentation)->qt_Movie_MD.get();
+    ASSERT_NO_FATAL_FAILURE(addSecondPartAndWaitForItsHandOver(window, *reference, *shown));
+    EXPECT_NEAR(seconds(shown->duration()), lengths_[0] + lengths_[1], 0.041) << "the next capture's two parts only";
+    EXPECT_NEAR(seconds(own.duration()), lengths_[0] + lengths_[1], 0.002);
+    KQExitFullScreenMode();
+    TIMELINE__Close_Window_with_Save_Check(window);
 }
 
 }  // namespace
