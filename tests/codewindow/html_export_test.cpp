@@ -5,8 +5,6 @@
 #include "codewindow/code_window_report.h"
 #include "codewindow/html_export_controller.h"
 #include "codewindow/shown_code_window.h"
-#include "moviemaking/export/export_list_window.h"
-#include "platform/appkit/event_pump.h"
 #include "platform/appkit/controls/toolbar.h"
 #include "platform/appkit/services/user_defaults.h"
 #include "support/environment.h"
@@ -73,19 +71,7 @@ TEST(HTMLExportScript, CSSColoursTruncateComponentsAndPrintAlphaWithSixDecimals)
 
 class HTMLExport : public ShownCodeWindow {
 protected:
-    // The export list shows itself a moment after an export joins it: that moment comes in this
-    // test, not in the next test's first waiting loop, where the window taking the key would
-    // close an open menu; the window then goes as its close box takes it.
-    ~HTMLExport() override
-    {
-        if (KQExportListWindowController* list = KQExportListWindowController::existingSharedManager();
-            list && list->appearanceDue()) {
-            EXPECT_TRUE(testsupport::runUntil([list] { return !list->appearanceDue(); }, 5));
-            list->window()->performClose();
-            platform::eventPump().processPendingEvents();
-        }
-        fs::remove_all(folder_);
-    }
+    ~HTMLExport() override { fs::remove_all(folder_); }
 
     // Runs one update of a fresh export to its end.
     void exportOnce(XBCodeWindowHTMLExporter* exporter, const KQCWHTMLUpdate& update)

@@ -7,6 +7,7 @@
 #include "app/start_window.h"
 #include "app/startup.h"
 #include "core/flags.h"
+#include "moviemaking/export/export_list_window.h"
 #include "drawing/sketchwork/tool.h"
 #include "drawing/sketchwork/tool_kit.h"
 #include "objects/self_disposing_notice.h"
@@ -86,10 +87,15 @@ class PoolOfEachTest : public testing::EmptyTestEventListener {
 // opened, a developer test window) would take the front, the key window or a window count from the
 // tests after it, in whatever order they run. A self-disposing notice the test made goes with it:
 // it would show itself at its next tick, over the next test's windows (closing an open menu).
+// The export list shows itself a moment after an export joins it: that moment comes in the test
+// that exported, not in a later one, where the list would take the key window.
 class WindowsOfEachTest : public testing::EmptyTestEventListener {
     void OnTestStart(const testing::TestInfo&) override { windows_.emplace(); }
     void OnTestEnd(const testing::TestInfo&) override
     {
+        if (KQExportListWindowController* list = KQExportListWindowController::existingSharedManager();
+            list && list->appearanceDue())
+            testsupport::runUntil([list] { return !list->appearanceDue(); }, 5);
         while (INSTANCE_FLAGGING__Display_and_self_dispose_class__* notice =
                    INSTANCE_FLAGGING__Display_and_self_dispose_class__::lastNotice()) {
             notice->disposeAsSoonAsPossible();

@@ -40,11 +40,14 @@ protected:
     }
 
     // Chooses the path in the save panel and converts the timeline's movie; true once the package's
-    // timeline file is there.
+    // timeline file is there and the analyst is told how the export ended, a message the run loop
+    // shows after the export is over, which would otherwise come up in a later test.
     bool exportTo(const fs::path& path)
     {
         startExport(path);
-        return waitFor([&] { return fs::exists(path / (path.stem().string() + ".TLcodes")); });
+        return waitFor([&] {
+            return fs::exists(path / (path.stem().string() + ".TLcodes")) && !testsupport::scriptedPrompts().shown().empty();
+        });
     }
     void startExport(const fs::path& path)
     {
@@ -84,6 +87,9 @@ TEST_F(FrontMovieExport, APackageTakesThePlaceOfTheOldOneWhole)
     std::ofstream(package / "old notes.txt") << "the old package";
 
     ASSERT_TRUE(exportTo(package));
+    const auto& told = testsupport::scriptedPrompts().shown();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].alert.messageText, "\u201CMatch.mov\u201D: Export completed");
     EXPECT_EQ(names(package), (std::set<std::string>{"MOVIE DATA folder", "Match.TLcodes", "Match.mov"}));
     EXPECT_EQ(names(package / "MOVIE DATA folder"), (std::set<std::string>{"Match.mov"}));
     EXPECT_EQ(names(folder_), (std::set<std::string>{"Match.WQpkg"})) << "nothing of the build is left beside it";

@@ -258,6 +258,8 @@ TEST(OrganiserModel, DrawingsAreHeldAsCopies)
     clip.setDrawing(nullptr);
     EXPECT_EQ(clip.drawing(), nullptr);
 
+    // A row that is not a drawing row keeps the drawing too; the failed expectation it reports on
+    // standard error is meant.
     ROW_movie_organiser row;
     row.setDrawing(drawing.get());
     EXPECT_NE(row.drawing(), nullptr);
