@@ -94,6 +94,7 @@ protected:
         for (const CFRef<NSTimer*>& driver : drivers_)   // a test left early: its steps name its locals
             driver->invalidate();
         drivers_.clear();
+        testsupport::runQueuedWork();   // a recording's window closes itself after it
         closeAll();
         ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");
     }
