@@ -273,6 +273,7 @@ void RecorderMovieList::add_existing_movie_part(const std::string& path)
     RecorderMoviePart part;
     part.path = path;
     part.exported = true;
+    part.recording_processed = true;   // a finished file: a stop before the next part waits for nothing
     list_.push_back(std::move(part));
 }
 

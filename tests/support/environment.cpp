@@ -1,6 +1,7 @@
 #include "support/environment.h"
 
 #include "platform/appkit/application.h"
+#include "platform/appkit/services/main_queue.h"
 #include "platform/appkit/services/timer.h"
 
 #include <algorithm>
@@ -51,6 +52,13 @@ bool runUntilStopped(double boundSeconds)
     application->run();
     bound.get()->invalidate();
     return !bounded;
+}
+
+void runQueuedWork()
+{
+    auto reached = std::make_shared<bool>(false);   // the queue runs in order: all before it has run
+    dispatch_async_main([reached] { *reached = true; });
+    runUntil([&] { return *reached; });
 }
 
 bool runUntil(const std::function<bool()>& done, double boundSeconds)

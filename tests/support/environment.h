@@ -41,6 +41,9 @@ bool runUntilStopped(double boundSeconds = 10.0);
 // Runs the run loop until done() holds, at most for the bound; returns done().
 bool runUntil(const std::function<bool()>& done, double boundSeconds = 10.0);
 
+// Runs the work queued for the main thread so far, so that none of it outlives the test.
+void runQueuedWork();
+
 // What a shell command writes to its standard output.
 std::string commandOutput(const std::string& command);
 

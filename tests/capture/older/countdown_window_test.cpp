@@ -139,6 +139,7 @@ protected:
     }
     void TearDown() override
     {
+        testsupport::runQueuedWork();   // a recording's window closes itself after it
         while (Capture_VX2_class__* open = GRABBER__Front_Window())
             NSWindow::fromWindowRef(open->window_ref)->close();
         ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");

@@ -91,8 +91,20 @@ protected:
     }
     void TearDown() override
     {
+        for (const CFRef<NSTimer*>& driver : drivers_)   // a test left early: its steps name its locals
+            driver->invalidate();
+        drivers_.clear();
+        testsupport::runQueuedWork();   // a recording's window closes itself after it
         closeAll();
         ::unsetenv("QUILL_CAPTURE_TEST_CAMERA");
+    }
+    // A timer taking the test's steps every 50 ms, stopped by the test or at its end.
+    NSTimer* drive(std::function<void(NSTimer*)> steps)
+    {
+        NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, std::move(steps));
+        if (driver)
+            drivers_.push_back(CFRef<NSTimer*>::retain(driver));
+        return driver;
     }
     static void closeAll()
     {
@@ -115,6 +127,7 @@ protected:
 
     platform::ScriptedPrompts& prompts_ = testsupport::scriptedPrompts();
     ScopedPreference captureType_{CFSTR("Capture"), CFSTR("Capture_type")};
+    std::vector<CFRef<NSTimer*>> drivers_;
 };
 
 TEST_F(GrabberWindowTest, OneWindowWhosePictureFollowsScaleAndProportionWithinTheirLimits)
@@ -212,7 +225,7 @@ TEST_F(GrabberWindowTest, FullScreenShowsTwiceThePictureCentredWithoutRibbonUnti
         float alpha = 0;
     } seen;
     Rect screen{};
-    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+    NSTimer* driver = drive([&](NSTimer* timer) {
         Capture_VX2_class__* full = GRABBER__Front_Window();
         if (!full || full->video_height == 0)
             return;
@@ -257,7 +270,7 @@ TEST_F(GrabberWindowTest, TheFullScreenWindowRecordsIntoAPackage)
 
     // Once the window shows the camera: record, stop after a second and a half, then Escape.
     Capture_VX2_class__* recordedIn = nullptr;
-    NSTimer* starter = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+    NSTimer* starter = drive([&](NSTimer* timer) {
         Capture_VX2_class__* full = GRABBER__Front_Window();
         if (!full || full->video_height == 0)
             return;
@@ -267,7 +280,7 @@ TEST_F(GrabberWindowTest, TheFullScreenWindowRecordsIntoAPackage)
         escapeKey(kEventRawKeyDown);
     });
     double since = 0;
-    NSTimer* stopper = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+    NSTimer* stopper = drive([&](NSTimer* timer) {
         const double now = platform::clock().uptimeSeconds();
         if (!g_CAPTURING || GRABBER__Front_Window() == nullptr || GRABBER__Front_Window()->movie_parts.count() == 0)
             return;
@@ -348,7 +361,7 @@ TEST_F(GrabberWindowTest, AQuickRecordingJoinsItsPartsIntoThePackagesMovieAndSav
     // Part 1 for a second, Update, part 2, a pause of a second, part 3, stop.
     int step = 0;
     double since = 0;
-    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+    NSTimer* driver = drive([&](NSTimer* timer) {
         Capture_VX2_class__* window = GRABBER__Front_Window();
         const SInt32 parts = window ? window->movie_parts.count() : 0;
         const double now = platform::clock().uptimeSeconds();
@@ -425,7 +438,7 @@ TEST_F(GrabberWindowTest, APartFileThatCannotBeReadIsToldAndTheOtherPartsStillJo
     // Part 1 for a second, Update, part 2 for a second; part 1's file goes before the stop.
     int step = 0;
     double since = 0;
-    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+    NSTimer* driver = drive([&](NSTimer* timer) {
         Capture_VX2_class__* window = GRABBER__Front_Window();
         const SInt32 parts = window ? window->movie_parts.count() : 0;
         const double now = platform::clock().uptimeSeconds();
@@ -576,7 +589,7 @@ TEST_F(GrabberWindowTest, ARecordingTellsEachPartAndItsEndWhateverStopsIt)
         bool stopped = false;
         SInt32 seen = 0;
         double since = 0;
-        NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+        NSTimer* driver = drive([&](NSTimer* timer) {
             Capture_VX2_class__* window = GRABBER__Front_Window();
             const SInt32 parts = window && g_CAPTURING ? window->movie_parts.count() : 0;
             const double now = platform::clock().uptimeSeconds();
@@ -708,7 +721,7 @@ TEST_F(GrabberWindowTest, ARecordingsTimelineGetsTheCodeWindowsRows)
 
     SInt32 row = 0;
     SInt32 modeWhileRecording = 0;
-    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+    NSTimer* driver = drive([&](NSTimer* timer) {
         Capture_VX2_class__* window = GRABBER__Front_Window();
         if (!g_CAPTURING || !window || window->movie_parts.count() != 1)
             return;
@@ -741,7 +754,7 @@ TEST_F(GrabberWindowTest, ACodeWindowCodesTheRecordingIntoItsTimeline)
     CodeWindowMode_XB modeWhileRecording = CodeWindowModeEdit_XB;
     SInt32 coded = -1;
     int ticks = 0;
-    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+    NSTimer* driver = drive([&](NSTimer* timer) {
         Capture_VX2_class__* window = GRABBER__Front_Window();
         if (!g_CAPTURING || !window || window->movie_parts.count() != 1)
             return;
@@ -823,7 +836,7 @@ TEST_F(GrabberWindowTest, ARecordingStopsWhenTheBatteryRunsLow)
     // stopped after 15 s.
     double since = -1;
     bool drained = false;
-    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+    NSTimer* driver = drive([&](NSTimer* timer) {
         const double now = platform::clock().uptimeSeconds();
         if (since < 0 && g_CAPTURING)
             since = now;
@@ -860,7 +873,7 @@ TEST_F(GrabberWindowTest, TheCloseBoxOfTheTimelineBeingRecordedIsIgnoredWhileOth
     double since = 0;
     bool recordingTimelineStayed = false;
     bool otherClosed = false;
-    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+    NSTimer* driver = drive([&](NSTimer* timer) {
         Capture_VX2_class__* window = GRABBER__Front_Window();
         const double now = platform::clock().uptimeSeconds();
         if (step == 0 && g_CAPTURING && window && window->movie_parts.count() == 1) {
@@ -900,7 +913,7 @@ TEST_F(GrabberWindowTest, CommandWDuringARecordingClosesAnotherTimelineWithItsQu
     ASSERT_NE(other, nullptr);
 
     bool otherClosed = false;
-    NSTimer* driver = NSTimer::scheduledTimerWithTimeInterval(0.05, true, [&](NSTimer* timer) {
+    NSTimer* driver = drive([&](NSTimer* timer) {
         Capture_VX2_class__* window = GRABBER__Front_Window();
         if (!g_CAPTURING || !window || window->movie_parts.count() != 1)
             return;

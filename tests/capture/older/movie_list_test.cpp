@@ -53,6 +53,7 @@ TEST(RecorderMovieList, LookupsFindTheFirstRecordOfAPath)
     list.add_existing_movie_part("/p/1");
     EXPECT_EQ(list.number_of_start_times(), 1u);
     EXPECT_TRUE(list.parts()[0].exported);
+    EXPECT_TRUE(list.last_movie_is_processed(false)) << "a part already in the package is finished";
     list.addStart_time_and_movie_time_and_SMPTE_time_and_real_time_for_path(QTMakeTime(900, 90000), 3, std::nullopt, 50, "/p/2");
     EXPECT_EQ(list.position_of_path("/p/1"), 1u);
     EXPECT_EQ(list.position_of_path("/p/2"), 2u);
