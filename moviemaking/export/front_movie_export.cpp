@@ -145,23 +145,28 @@ void exportPackage(std::shared_ptr<KQExportSession> session, const std::string& 
     }
     const std::string stem = fs::path(path).stem().string();
     const std::string movieName = fs::path(folder).lexically_relative(fresh->path()) / (stem + ".mov");
+    // The export list's "Export completed" comes from the run loop after this completion: a package
+    // that could not be completed withdraws it, having told its own failure.
+    auto packageFailed = std::make_shared<bool>(false);
     KQExportMovie::exportSession_exportURL_withCompletionHandler(
         session, (fs::path(fresh->path()) / movieName).string(),
-        [fresh, path, stem, movieName, timelineWindow, working, view, started](bool success) {
+        [fresh, path, stem, movieName, timelineWindow, working, view, started, packageFailed](bool success) {
             if (!success)
                 return;   // the export list tells why
             const std::string exported = (fs::path(fresh->path()) / movieName).string();
             if (const auto reason = completePackage(fresh->path(), stem, exported, timelineWindow, working.get())) {
+                *packageFailed = true;
                 Tell_File_Not_Saved(path, reason.get());
                 return;
             }
             if (!fresh->commit()) {
+                *packageFailed = true;
                 Tell_File_Not_Saved(path, File_Error_Reason(errno).get());
                 return;
             }
             logFastExport((fs::path(path) / movieName).string(), *view, started);
         },
-        (fs::path(path) / movieName).string());
+        (fs::path(path) / movieName).string(), [packageFailed] { return *packageFailed; });
 }
 
 }  // namespace
@@ -227,7 +232,8 @@ void KQExportMovie::exportMovieFast_window(QTMovie* movie, NSWindow* window)
 void KQExportMovie::exportSession_exportURL_withCompletionHandler(std::shared_ptr<KQExportSession> session,
                                                                   const std::string& path,
                                                                   std::function<void(bool)> handler,
-                                                                  const std::string& shownPath)
+                                                                  const std::string& shownPath,
+                                                                  std::function<bool()> withdrawn)
 {
     if (!session) {
         KQAssertionFailed("KQAssertNeverExecuted was executed", __FILE__, __LINE__, __func__);
@@ -238,7 +244,7 @@ void KQExportMovie::exportSession_exportURL_withCompletionHandler(std::shared_pt
     list->completionHandler = std::move(handler);
     const UInt32 id = KQExportController::defaultManager()->addExportSessionList_withDescription_exportURL_allowPause(
         list, fs::path(path).stem().string(), shownPath.empty() ? path : shownPath, true);
-    EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), id);
+    EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX::sharedManager(), id, std::move(withdrawn));
 }
 
 NSWindow* KQExportMovie::frontMovieOrTimeline(QTMovie** movie)

@@ -29,7 +29,8 @@ struct KQExportMovie {
     static void exportSession_exportURL_withCompletionHandler(std::shared_ptr<KQExportSession> session,
                                                               const std::string& path,
                                                               std::function<void(bool)> handler,
-                                                              const std::string& shownPath = {});
+                                                              const std::string& shownPath = {},
+                                                              std::function<bool()> withdrawn = {});
     // The front visible movie display, instance edit movie or timeline window, and its movie.
     static NSWindow* frontMovieOrTimeline(QTMovie** movie);
     // Makes the package's movie folder (and its parents); its path, or empty with the error.

@@ -44,12 +44,16 @@ void EXPORT__When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exp
     });
 }
 
-void EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exportId)
+void EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exportId,
+                                 std::function<bool()> withdrawn)
 {
-    EXPORT__When_Over(list, exportId, [](const ExportListRow& row) {
+    EXPORT__When_Over(list, exportId, [withdrawn = std::move(withdrawn)](const ExportListRow& row) {
         const std::string text = "\u201C" + std::filesystem::path(row.path).filename().string() + "\u201D: " + row.text;
         // Shown from the run loop, never inside the queue's own work.
-        dispatch_async_main([text] { Msg_cf(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get()); });
+        dispatch_async_main([text, withdrawn] {
+            if (!withdrawn || !withdrawn())
+                Msg_cf(CFRef<CFStringRef>::adopt(CFStringCreateWithUTF8(text)).get());
+        });
     });
 }
 

@@ -35,5 +35,7 @@ SInt32 EXPORT__Export_Front_Movie_as_HD_720();
 // Calls then once, with the export's row, when the export is over: completed, failed or cancelled.
 void EXPORT__When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exportId,
                        std::function<void(const ExportListRow& row)> then);
-// Tells the user, from the run loop, how the export ended: "Export completed" or the failure.
-void EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exportId);
+// Tells the user, from the run loop, how the export ended: "Export completed" or the failure;
+// nothing when withdrawn answers true by then (work after the export failed and told its own).
+void EXPORT__Tell_User_When_Over(NSWindowController_mutliple_progress_WX* list, UInt32 exportId,
+                                 std::function<bool()> withdrawn = {});

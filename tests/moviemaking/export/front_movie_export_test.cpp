@@ -99,6 +99,27 @@ TEST_F(FrontMovieExport, APackageTakesThePlaceOfTheOldOneWhole)
     DisposeMovie(reference);
 }
 
+// A package whose timeline cannot be written after its movie was exported is told as not saved,
+// and the export list's "Export completed", which comes after, is withdrawn; the old package stays.
+TEST_F(FrontMovieExport, APackageNotCompletedIsNeverToldAsCompleted)
+{
+    const fs::path package = folder_ / "Match.WQpkg";
+    fs::create_directories(package);
+    std::ofstream(package / "old notes.txt") << "the old package";
+    Source_Movie_of_Window(movieWindow)->timeline_window = nullptr;   // no timeline to write
+
+    startExport(package);
+    ASSERT_TRUE(waitFor([] { return !testsupport::scriptedPrompts().shown().empty(); })) << "the failure is told";
+    testsupport::runUntil([] { return testsupport::scriptedPrompts().shown().size() > 1; }, 2);
+    const auto& told = testsupport::scriptedPrompts().shown();
+    ASSERT_EQ(told.size(), 1u) << told.back().alert.messageText;
+    EXPECT_NE(told[0].alert.messageText.find("could not be saved"), std::string::npos) << told[0].alert.messageText;
+    EXPECT_EQ(names(package), (std::set<std::string>{"old notes.txt"}));
+    EXPECT_TRUE(waitFor([&] { return names(folder_) == std::set<std::string>{"Match.WQpkg"}; }))
+        << "nothing of the build is left beside it";
+    Source_Movie_of_Window(movieWindow)->timeline_window = timeline.window_ref();
+}
+
 // The timeline's movie loses its media file after it was opened: the export fails and is told, and
 // what was at the chosen path, a package or a movie file, stays as it was.
 TEST_F(FrontMovieExport, AFailedExportLeavesWhatWasAtThePathAsItWas)
